@@ -337,7 +337,8 @@ bool QIniFile::SetValue(const QString& section, const QString& key, const QStrin
     QSaveFile out(m_strPath);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    if (out.write(text) != text.size()) {
+    // commit() does not look at a failed flush of the buffered data, so flush and check first.
+    if (out.write(text) != text.size() || !out.flush()) {
         out.cancelWriting();
         return false;
     }
