@@ -88,8 +88,8 @@ public:
             return;
         const int periodLines = spec.pattern == Pattern::Ramp && spec.bitsPerPixel == 1 ? 8 : 1;
         const int64_t lines = std::min<int64_t>(periodLines, std::max(spec.lines, 1));
-        m_periodBytes = lines * spec.planes * m_planeLine;
-        if (m_periodBytes <= kMaxPeriodBytes) {
+        const bool fits = !__builtin_mul_overflow(lines * spec.planes, m_planeLine, &m_periodBytes);
+        if (fits && m_periodBytes <= kMaxPeriodBytes) {
             m_period.resize(size_t(m_periodBytes));
             size_t at = 0;
             for (int64_t y = 0; y < lines; ++y)
