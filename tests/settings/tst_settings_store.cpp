@@ -2,6 +2,7 @@
 #include "QPrinterCfgParam.h"
 #include "SettingsFixture.h"
 
+#include <QDomDocument>
 #include <QSet>
 #include <QThread>
 #include <QtTest>
@@ -45,6 +46,7 @@ private slots:
     void emptyModelFolderUsesIniFolder();
     void failedLoad_data();
     void failedLoad();
+    void shippedPrinterListNamesShippedModel();
     void loaderReadsEveryKeyOfShippedFile();
     void shippedValuesLoad();
     void loadNarrowsFlagsBytesAndLayers();
@@ -161,6 +163,26 @@ void TestStore::failedLoad()
     StoreRef store(Open(&err));
     QVERIFY(store.get());
     QCOMPARE(err, 0);
+}
+
+void TestStore::shippedPrinterListNamesShippedModel()
+{
+    // The printer in use is the first PRT of SetupList, with all seven attributes.
+    QDomDocument doc;
+    QVERIFY(doc.setContent(ReadBytes(QStringLiteral(PARVEX_DATA_DIR "/Printerlist.xml"))));
+    const QDomElement root = doc.documentElement();
+    QCOMPARE(root.tagName(), QStringLiteral("PrinterList"));
+    const QDomElement prt = root.firstChildElement(QStringLiteral("SetupList")).firstChild().toElement();
+    QCOMPARE(prt.tagName(), QStringLiteral("PRT"));
+    for (const char* attribute : {"PrinterID", "PrinterName", "Type", "PrintHead", "HeadCount", "ColorCount", "Remark"})
+        QVERIFY2(prt.hasAttribute(QLatin1String(attribute)), attribute);
+    bool ok = false;
+    QCOMPARE(prt.attribute(QStringLiteral("PrinterID")).toInt(&ok, 10), kShippedPrinterId);
+    QVERIFY(ok);
+    prt.attribute(QStringLiteral("HeadCount")).toUInt(&ok, 10);
+    QVERIFY(ok);
+    const QDomElement all = root.firstChildElement(QStringLiteral("AllPrinterList"));
+    QCOMPARE(all.attribute(QStringLiteral("Count")).toInt(), all.elementsByTagName(QStringLiteral("PRT")).size());
 }
 
 void TestStore::loaderReadsEveryKeyOfShippedFile()
