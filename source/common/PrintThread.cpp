@@ -1,0 +1,327 @@
+#include "PrintThread.h"
+
+#include "JobInfo.h"
+
+#include <JobPrint.h>
+#include <JobPrintRecords.h>
+
+// The settings store declares the board's 60-byte layer record under the same name; keep its
+// declaration apart here (the layouts are checked equal below).
+#define _LAYER_SETTING _LAYER_SETTING_STORE
+#include "QPrinterCfgParam.h"
+#undef _LAYER_SETTING
+static_assert(sizeof(_LAYER_SETTING_STORE) == sizeof(_LAYER_SETTING), "layer record size");
+
+#include <QFile>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+enum {
+    kOk = 0,
+    kErrOffline = 4002,
+    kErrOpenFile = 4003,
+    kErrReadFile = 4004,
+    kErrFileSize = 4005,
+    kErrCopyPrint = 4008,
+    kErrOpenPrinter = 4009,
+    kErrSendData = 4010,
+};
+
+constexpr int kBoardOffline = 0;
+constexpr int kBoardReady = 1;
+constexpr int kBoardFinished = 5;
+
+constexpr int kZeroBlockSize = 1076;
+
+static_assert(sizeof(_MULTI_IMAGE_INFO) == 312, "placement record size");
+
+// Reads exactly length bytes unless the file ends or fails first.
+qint64 readFully(QFile& file, char* buffer, qint64 length)
+{
+    qint64 got = 0;
+    while (got < length) {
+        const qint64 n = file.read(buffer + got, length - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+_JOB_INFO* jobOf(_stuTransParam* p)
+{
+    void* job = nullptr;
+    if (!p || !p->GetPointer(&job, 0))
+        return nullptr;
+    return static_cast<_JOB_INFO*>(job);
+}
+
+void putDouble(_MULTI_IMAGE_INFO& rec, size_t offset, double value)
+{
+    std::memcpy(reinterpret_cast<unsigned char*>(&rec) + offset, &value, sizeof value);
+}
+
+} // namespace
+
+PrintThread::PrintThread()
+{
+    qRegisterMetaType<_stuTransParam*>("_stuTransParam*");
+    int err = 0;
+    m_pCfgParam = QPrinterCfgParam::GetInstance(&err, 0);
+}
+
+PrintThread::~PrintThread()
+{
+    if (m_pCfgParam)
+        m_pCfgParam->Release();
+}
+
+void PrintThread::requestShutdown()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_sleepMutex);
+        m_bShutdown.store(true);
+    }
+    m_sleepCond.notify_all();
+}
+
+bool PrintThread::sleepUnlessShutdown(int ms)
+{
+    std::unique_lock<std::mutex> lock(m_sleepMutex);
+    return !m_sleepCond.wait_for(lock, std::chrono::milliseconds(ms),
+                                 [this] { return m_bShutdown.load(); });
+}
+
+void PrintThread::finish(_stuTransParam* p)
+{
+    emit signal_printResponseEx(p);
+    emit signal_printCompleted();
+}
+
+// After the last byte the board still prints what it holds: wait until it reports ready or
+// finished. A board that stays off line, or a shutdown, ends the wait with 4002.
+int PrintThread::waitForBoard()
+{
+    int offlinePolls = 0;
+    for (;;) {
+        if (m_bShutdown.load())
+            return kErrOffline;
+        const int status = GetBoardStatus();
+        if (status == kBoardReady || status == kBoardFinished)
+            break;
+        offlinePolls = status == kBoardOffline ? offlinePolls + 1 : 0;
+        if (offlinePolls >= kOfflinePolls)
+            return kErrOffline;
+        if (!sleepUnlessShutdown(kPollIntervalMs))
+            return kErrOffline;
+    }
+    sleepUnlessShutdown(kSettleMs);
+    return kOk;
+}
+
+void PrintThread::slot_PrintThread_printEvent(_stuTransParam* p)
+{
+    _JOB_INFO* job = jobOf(p);
+    if (!job) {
+        // Nobody waits for an answer to a record without a job; it is ours to free.
+        delete p;
+        return;
+    }
+
+    QFile file(job->FilePathName);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        p->SetResult(0, kErrOpenFile);
+        finish(p);
+        return;
+    }
+
+    char headerBytes[kHeaderSize] = {};
+    if (readFully(file, headerBytes, kHeaderSize) != kHeaderSize) {
+        file.close();
+        p->SetResult(0, kErrReadFile);
+        finish(p);
+        return;
+    }
+    const _PRT_HEADER header = PrtHeaderFromBytes(headerBytes);
+
+    if (job->IsCopyPrt) {
+        file.close();
+        do_multiImagePrint(&header, p);
+        return;
+    }
+
+    const qint64 fileSize = file.size();
+    const bool reverse = m_pCfgParam && m_pCfgParam->get_bReversePrint();
+
+    // A reverse transfer sizes its sends from the header: the data must be whole raster lines
+    // of nBytesPerLine x nColors bytes, or lines would be cut apart.
+    qint64 chunk = kChunkSize;
+    if (reverse) {
+        chunk = PrtRasterLineBytes(header);
+        if (chunk <= 0 || chunk > INT_MAX || (fileSize - kHeaderSize) % chunk != 0) {
+            file.close();
+            p->SetResult(0, kErrFileSize);
+            finish(p);
+            return;
+        }
+    }
+
+    if (!file.seek(0)) {
+        file.close();
+        p->SetResult(0, kErrReadFile);
+        finish(p);
+        return;
+    }
+
+    // Once the engine shuts down no new transfer reaches the board.
+    if (m_bShutdown.load()) {
+        file.close();
+        p->SetResult(0, kErrOffline);
+        finish(p);
+        return;
+    }
+
+    JP_HANDLE handle = nullptr;
+    bool openedHere = false;
+    if (Printer_IsOpen() == 0) {
+        handle = Printer_Open();
+        if (!handle) {
+            file.close();
+            p->SetResult(0, kErrOpenPrinter);
+            finish(p);
+            return;
+        }
+        openedHere = true;
+    }
+
+    // One buffer for the whole print, reused by every read.
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(chunk)]());
+    int code = buffer ? kOk : kErrReadFile;
+    qint64 remaining = fileSize;
+
+    m_bTransferring.store(true);
+    if (code == kOk && !reverse) {
+        while (remaining > 0) {
+            if (m_bShutdown.load()) {
+                code = kErrSendData;
+                break;
+            }
+            const int length = int(qMin<qint64>(chunk, remaining));
+            if (readFully(file, buffer.get(), length) != length) {
+                code = kErrReadFile;
+                break;
+            }
+            remaining -= length;
+            if (Printer_Send(handle, buffer.get(), length) != length) {
+                code = kErrSendData;
+                break;
+            }
+        }
+    } else if (code == kOk) {
+        char head[kHeaderSize] = {};
+        if (readFully(file, head, kHeaderSize) != kHeaderSize)
+            code = kErrReadFile;
+        else if (Printer_Send(handle, head, kHeaderSize) != kHeaderSize)
+            code = kErrSendData;
+        while (code == kOk && remaining - kHeaderSize > 0) {
+            if (m_bShutdown.load()) {
+                code = kErrSendData;
+                break;
+            }
+            const int length = int(qMin<qint64>(chunk, remaining));
+            if (!file.seek(remaining - chunk)) {
+                code = kErrReadFile;
+                break;
+            }
+            if (readFully(file, buffer.get(), length) != length) {
+                code = kErrReadFile;
+                break;
+            }
+            remaining -= length;
+            if (Printer_Send(handle, buffer.get(), length) != length) {
+                code = kErrSendData;
+                break;
+            }
+        }
+    }
+    m_bTransferring.store(false);
+
+    file.close();
+    buffer.reset();
+
+    if (code != kOk) {
+        // Only a channel this thread opened is its own to close.
+        if (openedHere)
+            Printer_Close(handle);
+        p->SetResult(0, code);
+        finish(p);
+        return;
+    }
+
+    Printer_Close(handle);
+    p->SetResult(0, waitForBoard());
+    finish(p);
+}
+
+int PrintThread::do_multiImagePrint(const _PRT_HEADER* header, _stuTransParam* p)
+{
+    _JOB_INFO* job = jobOf(p);
+    if (!header || !job)
+        return -1;
+
+    const QByteArray path = job->FilePathName.toLocal8Bit();
+    const qint64 count = qint64(job->XCopyNum) * job->YCopyNum;
+    if (job->XCopyNum < 1 || job->YCopyNum < 1 || count > INT_MAX || header->nXDPI <= 0
+        || header->nYDPI <= 0 || path.size() > kMaxPathBytes) {
+        p->SetResult(0, kErrCopyPrint);
+        finish(p);
+        return 0;
+    }
+
+    const double w = double(header->nWidth) / header->nXDPI;
+    const double h = double(header->nHeight) / header->nYDPI;
+    const double gx = job->XCopyGap / kMmPerInch;
+    const double gy = job->YCopyGap / kMmPerInch;
+
+    std::vector<_MULTI_IMAGE_INFO> records;
+    try {
+        records.resize(size_t(count));
+    } catch (const std::bad_alloc&) {
+        p->SetResult(0, kErrCopyPrint);
+        finish(p);
+        return 0;
+    }
+    std::memset(static_cast<void*>(records.data()), 0, records.size() * sizeof(_MULTI_IMAGE_INFO));
+
+    for (int i = 0; i < job->YCopyNum; ++i) {
+        for (int j = 0; j < job->XCopyNum; ++j) {
+            _MULTI_IMAGE_INFO& rec = records[size_t(i) * size_t(job->XCopyNum) + size_t(j)];
+            putDouble(rec, 0, j * (w + gx));
+            putDouble(rec, 8, i * (h + gy));
+            putDouble(rec, 32, w);
+            putDouble(rec, 40, h);
+            std::memcpy(reinterpret_cast<unsigned char*>(&rec) + 48, path.constData(),
+                        size_t(path.size()));
+        }
+    }
+
+    const double totalWidth = job->XCopyNum * w + (job->XCopyNum - 1) * gx;
+    const double totalHeight = job->YCopyNum * h + (job->YCopyNum - 1) * gy;
+    static const unsigned char zeroBlock[kZeroBlockSize] = {};
+
+    if (OpenMulitImagePrinter2(records.data(), int(count), totalHeight, totalWidth, false,
+                               zeroBlock)
+        == 0)
+        p->SetResult(0, kErrCopyPrint);
+
+    records.clear();
+    records.shrink_to_fit();
+    finish(p);
+    return 0;
+}

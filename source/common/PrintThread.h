@@ -1,0 +1,64 @@
+#pragma once
+
+// The engine's data pump: lives alone on the print thread and, for each file print, streams
+// the RIP file to the board (front to back, or header first and then the raster lines from
+// the last), or hands the board a layout of copies of the file.
+
+#include "PrtHeader.h"
+#include "TransParam.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+class QPrinterCfgParam;
+
+class PrintThread : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kHeaderSize = 84;
+    static constexpr int kChunkSize = 65536;       // unit of a forward transfer
+    static constexpr int kPollIntervalMs = 200;    // between two board-status queries
+    static constexpr int kSettleMs = 200;          // after the board reports ready or finished
+    static constexpr int kOfflinePolls = 5;        // polls of status 0 in a row that end the wait
+    static constexpr double kMmPerInch = 25.4;
+    static constexpr int kMaxPathBytes = 263;      // path room in a placement record
+
+    PrintThread();
+    ~PrintThread() override;
+
+    // The copy print of the job in element 0 of p: -1 without doing anything when the header
+    // or the record is missing, else 0 (the answer and the completion have been sent).
+    int do_multiImagePrint(const _PRT_HEADER* header, _stuTransParam* p);
+
+    // Thread-safe. Ends the wait for the board at once (4002), stops a running transfer
+    // between two sends, and makes every later print end without touching the board.
+    void requestShutdown();
+    bool isShuttingDown() const { return m_bShutdown.load(); }
+    // True from just before the first send of a transfer until the last send has returned;
+    // a send that the board holds back can then only be woken by Printer_Abort.
+    bool isTransferring() const { return m_bTransferring.load(); }
+
+signals:
+    void signal_printCompleted();
+    void signal_printResponseEx(_stuTransParam* pTransParam);
+
+public slots:
+    void slot_PrintThread_printEvent(_stuTransParam* pTransParam);
+
+private:
+    int waitForBoard();
+    // Sleeps ms milliseconds; false when a shutdown cut the sleep short.
+    bool sleepUnlessShutdown(int ms);
+    void finish(_stuTransParam* p);
+
+    QPrinterCfgParam* m_pCfgParam = nullptr;
+    std::atomic<bool> m_bShutdown{false};
+    std::atomic<bool> m_bTransferring{false};
+    std::mutex m_sleepMutex;
+    std::condition_variable m_sleepCond;
+};
