@@ -1,0 +1,469 @@
+// The hardware layer: print events and their timers, the hand-over of a job print to the print
+// thread, the pending-command rule, and its life on the hardware thread up to a prompt shutdown.
+
+#include "EngineTestSupport.h"
+
+#include "PrintThread.h"
+#include "PrinterGlobals.h"
+#include "RealDo.h"
+
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+using namespace enginetest;
+
+namespace {
+
+// One answer of signal_commandResponse: command, result, pending command, sequence number.
+struct Answer
+{
+    int id;
+    int code;
+    int pending;
+    int seq;
+    bool operator==(const Answer& o) const
+    {
+        return id == o.id && code == o.code && pending == o.pending && seq == o.seq;
+    }
+};
+
+} // namespace
+
+namespace QTest {
+template <>
+char* toString(const Answer& a)
+{
+    return QTest::toString(QStringLiteral("(id %1, code %2, pending %3, seq %4)")
+                               .arg(a.id)
+                               .arg(a.code)
+                               .arg(a.pending)
+                               .arg(a.seq));
+}
+} // namespace QTest
+
+class tst_RealDo : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void printEvent(int nEventType, _stuTransParam* p);
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void printEventsDriveStateAndTimers();
+    void pauseAndResume_data();
+    void pauseAndResume();
+    void jobPrintIsHandedToThePrintThread();
+    void refusedPreparationDoesNotStartThePrint_data();
+    void refusedPreparationDoesNotStartThePrint();
+    void startWithoutJobDoesNothing();
+    void moveRefusedWhileACommandIsPending();
+    void newerAsynchronousCommandDisplacesThePending();
+    void asynchronousCommandOutsideIdleLeavesTheConnectTimer();
+    void commandWithoutHandlerIsAnsweredAtOnce();
+    void pendingOutcome_data();
+    void pendingOutcome();
+    void onTheHardwareThreadShutdownIsPrompt();
+
+private:
+    void createRealDo();
+    void send(int id, int seq);
+    QString path(const QString& name) const { return m_files.filePath(name); }
+
+    QTemporaryDir m_program;
+    QTemporaryDir m_files;
+    QPrinterCfgParam* m_cfg = nullptr;
+    RealDo* m_rd = nullptr;
+    Recorder* m_recorder = nullptr;
+    QList<Answer> m_answers;
+};
+
+void tst_RealDo::initTestCase()
+{
+    qRegisterMetaType<_stuTransParam*>("_stuTransParam*");
+    QVERIFY(m_program.isValid());
+    QVERIFY(m_files.isValid());
+    QString error;
+    QVERIFY2(installProgramData(m_program.path(), &error), qPrintable(error));
+    m_cfg = openSettings(&error);
+    QVERIFY2(m_cfg, qPrintable(error));
+    m_cfg->set_bReversePrint(false);
+    startBoard();
+}
+
+void tst_RealDo::cleanupTestCase()
+{
+    if (m_cfg)
+        m_cfg->Release();
+}
+
+// A layer on this thread, initialised, its answers recorded.
+void tst_RealDo::createRealDo()
+{
+    m_rd = new RealDo(g_nPrinterId, 0);
+    m_recorder = new Recorder;
+    connect(m_rd, &RealDo::signal_printResponseEx, m_recorder, &Recorder::onResponse);
+    connect(m_rd, &RealDo::signal_printCompleted, m_recorder, &Recorder::onCompleted);
+    connect(m_rd, &RealDo::signal_commandResponse, this,
+            [this](int id, _stuTransParam* p, int pending) {
+                m_answers << Answer{id, p->GetResult(0), pending, p->GetSeqNo()};
+                delete p;
+            });
+    m_rd->slot_initRealDo();
+}
+
+void tst_RealDo::init()
+{
+    resetBoard();
+    m_answers.clear();
+    createRealDo();
+}
+
+void tst_RealDo::cleanup()
+{
+    delete m_rd;
+    m_rd = nullptr;
+    QCoreApplication::processEvents();
+    delete m_recorder;
+    m_recorder = nullptr;
+    Printer_Abort();
+    jpsim::clearFaults();
+    jpsim::clearForcedStatus();
+}
+
+void tst_RealDo::send(int id, int seq)
+{
+    auto* p = new _stuTransParam;
+    p->Init(0, _stuTransParam::TypeInt);
+    p->SetSeqNo(seq);
+    m_rd->slot_command(id, p);
+}
+
+void tst_RealDo::printEventsDriveStateAndTimers()
+{
+    QCOMPARE(m_rd->hardwareState(), int(RealDo::eHal_Constructed));
+    QVERIFY(m_rd->isConnectTimerActive());
+
+    _stuTransParam p;
+    p.Init(0, _stuTransParam::TypeInt);
+    m_rd->slot_printEvent(ePipeline_printPrepare, &p);
+    QCOMPARE(m_rd->hardwareState(), int(RealDo::eHal_Printing));
+    QVERIFY(!m_rd->isConnectTimerActive());
+    QVERIFY(jpsim::journal().empty());   // no board call
+
+    m_rd->slot_printEvent(ePipeline_printCompleted, &p);
+    QCOMPARE(m_rd->hardwareState(), int(RealDo::eHal_Idle));
+    QVERIFY(m_rd->isConnectTimerActive());
+    QVERIFY(!m_rd->isDelayOffTimerActive());
+    QCOMPARE(p.GetResult(0), 0);
+
+    m_rd->slot_printEvent(ePipeline_UrgentResume, nullptr);
+    QVERIFY(!m_rd->isPaused());
+    m_rd->slot_printEvent(99, &p);
+    QCOMPARE(p.GetResult(0), 0);
+}
+
+void tst_RealDo::pauseAndResume_data()
+{
+    QTest::addColumn<int>("event");
+    QTest::addColumn<bool>("boardHasJob");
+    QTest::addColumn<int>("minMs");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("pause") << int(ePipeline_printPause) << true << 2000 << 0;
+    QTest::newRow("pause refused") << int(ePipeline_printPause) << false << 3000 << 4006;
+    QTest::newRow("resume") << int(ePipeline_printResume) << true << 2000 << 0;
+    QTest::newRow("resume refused") << int(ePipeline_printResume) << false << 3000 << 4007;
+}
+
+void tst_RealDo::pauseAndResume()
+{
+    QFETCH(int, event);
+    QFETCH(bool, boardHasJob);
+    QFETCH(int, minMs);
+    QFETCH(int, code);
+
+    if (boardHasJob)
+        QVERIFY(Printer_Open() != nullptr);   // a job the board can pause
+    _stuTransParam p;
+    p.Init(0, _stuTransParam::TypeInt);
+    m_rd->slot_printEvent(ePipeline_printPrepare, &p);
+    if (event == ePipeline_printResume) {
+        m_rd->slot_printEvent(ePipeline_printPause, &p);
+        QCOMPARE(p.GetResult(0), boardHasJob ? 0 : 4006);
+        p.Init(0, _stuTransParam::TypeInt);
+        jpsim::clearJournal();
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    m_rd->slot_printEvent(event, &p);
+    QVERIFY2(timer.elapsed() >= minMs, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(p.GetResult(0), code);
+    QCOMPARE(calls("Printer_PauseOrResume").size(), size_t(1));
+    QVERIFY(m_rd->isPaused());   // only the urgent resume clears it
+
+    if (event == ePipeline_printPause) {
+        // The delay-off timer runs from the pause on.
+        QVERIFY(m_rd->isDelayOffTimerActive());
+    } else {
+        QVERIFY(!m_rd->isDelayOffTimerActive());
+        QVERIFY(!m_rd->isConnectTimerActive());
+    }
+    m_rd->slot_printEvent(ePipeline_UrgentResume, nullptr);
+    QVERIFY(!m_rd->isPaused());
+}
+
+void tst_RealDo::jobPrintIsHandedToThePrintThread()
+{
+    QVERIFY(writeRip(path("job.prn"), 256, 40, 4));
+    _stuTransParam* p = newPrintRequest(path("job.prn"));
+    _JOB_INFO* job = jobOf(p);
+    job->PrintMode = 4;
+    job->XCopyNum = 3;
+
+    m_rd->slot_printEvent(ePipeline_printPrepare, p);
+    m_rd->slot_printEvent(ePipeline_pPrintStart, p);
+    // Answered at once; the transfer's answer comes later.
+    QCOMPARE(p->GetResult(0), 0);
+    QVERIFY(m_recorder->events.isEmpty());
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), 20000);
+    QCOMPARE(m_recorder->events, (QStringList{"response", "completed"}));
+    QCOMPARE(m_recorder->codes, QList<int>{0});
+    _stuTransParam* answer = m_recorder->responses.first();
+    QVERIFY(answer != p);
+    QCOMPARE(answer->nDataCount, 1);
+    _JOB_INFO* copy = jobOf(answer);
+    QVERIFY(copy && copy != job);
+    QCOMPARE(copy->FilePathName, job->FilePathName);
+    QCOMPARE(copy->PrintMode, 4);
+    QCOMPARE(copy->XCopyNum, 3);
+
+    // The board is prepared before the printer is opened.
+    const QStringList order = callOrder({"SetLanguage", "SetPrinterSetting_API", "SetSJobSetting",
+                                         "SetSeviceSetting", "SetUVOffsetDistToFw", "Printer_Open",
+                                         "Printer_Close"});
+    QCOMPARE(order, (QStringList{"SetLanguage", "SetPrinterSetting_API", "SetSJobSetting",
+                                 "SetSeviceSetting", "SetUVOffsetDistToFw", "Printer_Open",
+                                 "Printer_Close"}));
+    deleteRequest(p);
+}
+
+void tst_RealDo::refusedPreparationDoesNotStartThePrint_data()
+{
+    QTest::addColumn<QString>("refused");
+    for (const char* fn : {"SetLanguage", "SetPrinterSetting_API", "SetSJobSetting",
+                           "SetSeviceSetting", "SetUVOffsetDistToFw"})
+        QTest::newRow(fn) << QString::fromLatin1(fn);
+}
+
+void tst_RealDo::refusedPreparationDoesNotStartThePrint()
+{
+    QFETCH(QString, refused);
+    QVERIFY(writeRip(path("job.prn"), 64, 10, 4));
+    QVERIFY(jpsim::injectFault(refused.toStdString(), 0));
+    _stuTransParam* p = newPrintRequest(path("job.prn"));
+
+    m_rd->slot_printEvent(ePipeline_printPrepare, p);
+    m_rd->slot_printEvent(ePipeline_pPrintStart, p);
+    QCOMPARE(p->GetResult(0), 4028);
+
+    // The preparation stops at the refusal and nothing reaches the print thread.
+    const QStringList all = {"SetLanguage", "SetPrinterSetting_API", "SetSJobSetting",
+                             "SetSeviceSetting", "SetUVOffsetDistToFw"};
+    QCOMPARE(callOrder(all), all.mid(0, all.indexOf(refused) + 1));
+    QTest::qWait(300);
+    QVERIFY(calls("Printer_Open").empty());
+    QVERIFY(m_recorder->events.isEmpty());
+    deleteRequest(p);
+}
+
+void tst_RealDo::startWithoutJobDoesNothing()
+{
+    _stuTransParam p;
+    p.Init(1, _stuTransParam::TypeInt);
+    m_rd->slot_printEvent(ePipeline_pPrintStart, &p);
+    QCOMPARE(p.GetResult(0), 0);
+    QTest::qWait(100);
+    QVERIFY(jpsim::journal().empty());
+    QVERIFY(m_recorder->events.isEmpty());
+}
+
+// Command 37 has no end the monitor knows: it stays pending until a stop or a newer command.
+void tst_RealDo::moveRefusedWhileACommandIsPending()
+{
+    _stuTransParam p;
+    p.Init(0, _stuTransParam::TypeInt);
+    m_rd->slot_printEvent(ePipeline_printCompleted, &p);   // idle
+    QVERIFY(m_rd->isConnectTimerActive());
+
+    send(37, 1);
+    QVERIFY(m_answers.isEmpty());
+    QCOMPARE(m_rd->pendingCommand(), 37);
+    QCOMPARE(m_rd->hardwareState(), int(RealDo::eHal_AsyncCommand));
+    QVERIFY(!m_rd->isConnectTimerActive());
+    QVERIFY(m_rd->isActMonitorActive());
+
+    send(WB_CMD_CAR_MOVE_LEFT, 2);
+    send(WB_CMD_BELT_MOVE_FORWARD, 3);
+    send(WB_CMD_KEEP_WET, 4);
+    QCOMPARE(m_answers, (QList<Answer>{{WB_CMD_CAR_MOVE_LEFT, 4001, 37, 2},
+                                       {WB_CMD_BELT_MOVE_FORWARD, 4001, 37, 3},
+                                       {WB_CMD_KEEP_WET, 0, 37, 4}}));
+    QCOMPARE(m_rd->pendingCommand(), 37);
+
+    // The stop drops the pending command, which is answered at once, then answers itself.
+    m_answers.clear();
+    send(WB_CMD_STOP_MOVE, 5);
+    QCOMPARE(m_answers.size(), 2);
+    QCOMPARE(m_answers.at(0), (Answer{37, 4001, -1, 4}));
+    QCOMPARE(m_answers.at(1).id, int(WB_CMD_STOP_MOVE));
+    QCOMPARE(m_answers.at(1).pending, -1);
+    QCOMPARE(m_answers.at(1).seq, 5);
+    QCOMPARE(m_rd->pendingCommand(), -1);
+    QCOMPARE(m_rd->hardwareState(), int(RealDo::eHal_Idle));
+    QVERIFY(m_rd->isConnectTimerActive());
+    QVERIFY(!m_rd->isActMonitorActive());
+}
+
+void tst_RealDo::newerAsynchronousCommandDisplacesThePending()
+{
+    send(37, 1);
+    send(40, 2);
+    QCOMPARE(m_answers, (QList<Answer>{{37, 4001, 40, 2}}));
+    QCOMPARE(m_rd->pendingCommand(), 40);
+    QVERIFY(m_rd->isActMonitorActive());
+}
+
+void tst_RealDo::asynchronousCommandOutsideIdleLeavesTheConnectTimer()
+{
+    // Constructed, no print yet: the connect timer keeps running.
+    send(37, 1);
+    QCOMPARE(m_rd->hardwareState(), int(RealDo::eHal_Constructed));
+    QVERIFY(m_rd->isConnectTimerActive());
+
+    // Printing: it stays stopped, also when the command ends.
+    _stuTransParam p;
+    p.Init(0, _stuTransParam::TypeInt);
+    m_rd->slot_printEvent(ePipeline_printPrepare, &p);
+    send(40, 2);
+    send(WB_CMD_STOP_MOVE, 3);
+    QCOMPARE(m_rd->hardwareState(), int(RealDo::eHal_Printing));
+    QVERIFY(!m_rd->isConnectTimerActive());
+}
+
+void tst_RealDo::commandWithoutHandlerIsAnsweredAtOnce()
+{
+    send(99, 1);
+    send(-1, 2);
+    send(WB_CMD_KEEP_WET, 3);
+    QCOMPARE(m_answers, (QList<Answer>{{99, 0, -1, 1}, {-1, 0, -1, 2}, {WB_CMD_KEEP_WET, 0, -1, 3}}));
+    QCOMPARE(m_rd->pendingCommand(), -1);
+}
+
+// What one board status means for a pending command, tick by tick: W wait, D done,
+// O ended off line, N not watched.
+void tst_RealDo::pendingOutcome_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QList<int>>("statuses");
+    QTest::addColumn<QString>("outcomes");
+
+    QTest::newRow("carriage until it stops") << 0 << QList<int>{7, 7, 1} << "WWD";
+    QTest::newRow("carriage stops on finished") << 1 << QList<int>{5} << "D";
+    QTest::newRow("belt stops off line") << 3 << QList<int>{7, 0} << "WO";
+    QTest::newRow("lift waits for ready") << 5 << QList<int>{7, 5, 2, 1} << "WWWD";
+    QTest::newRow("lower, five off line polls") << 6 << QList<int>{0, 0, 0, 0, 0} << "WWWWO";
+    QTest::newRow("measure, off line polls not in a row")
+        << 63 << QList<int>{0, 0, 0, 0, 7, 0, 0, 0, 0, 1} << "WWWWWWWWWD";
+    QTest::newRow("command without an end") << 37 << QList<int>{1, 0} << "NN";
+}
+
+void tst_RealDo::pendingOutcome()
+{
+    QFETCH(int, command);
+    QFETCH(QList<int>, statuses);
+    QFETCH(QString, outcomes);
+
+    int offlinePolls = 0;
+    QString got;
+    for (int status : statuses) {
+        switch (RealDo::pendingOutcome(command, status, offlinePolls)) {
+        case RealDo::ePending_Wait: got += 'W'; break;
+        case RealDo::ePending_Done: got += 'D'; break;
+        case RealDo::ePending_Offline: got += 'O'; break;
+        case RealDo::ePending_NotWatched: got += 'N'; break;
+        }
+    }
+    QCOMPARE(got, outcomes);
+}
+
+// As the spooler runs it: the layer on its own thread, print events as blocking calls; a
+// complete print, then the engine closing while the board holds a transfer back.
+void tst_RealDo::onTheHardwareThreadShutdownIsPrompt()
+{
+    delete m_rd;
+    m_rd = nullptr;
+    delete m_recorder;
+
+    jpsim::Config cfg = jpsim::configuration();
+    cfg.timeScale = 1.0;
+    cfg.minPrintMs = 0;
+    cfg.finishHoldMs = 0;
+    cfg.bufferBytes = 64 * 1024;
+    cfg.printBytesPerSec = 1024 * 1024;
+    QVERIFY(jpsim::configure(cfg));
+    QVERIFY(writeRip(path("small.prn"), 256, 64, 4));            // 8 KiB of raster
+    QVERIFY(writeRip(path("big.prn"), 8192, 1024, 4));           // 4 MiB of raster
+
+    auto* hwThread = new QThread;
+    m_rd = new RealDo(g_nPrinterId, 0);
+    m_recorder = new Recorder;
+    m_rd->moveToThread(hwThread);
+    hwThread->start();
+    connect(this, &tst_RealDo::printEvent, m_rd, &RealDo::slot_printEvent,
+            Qt::BlockingQueuedConnection);
+    connect(m_rd, &RealDo::signal_printResponseEx, m_recorder, &Recorder::onResponse);
+    connect(m_rd, &RealDo::signal_printCompleted, m_recorder, &Recorder::onCompleted);
+    QMetaObject::invokeMethod(m_rd, "slot_initRealDo", Qt::BlockingQueuedConnection);
+
+    _stuTransParam* p = newPrintRequest(path("small.prn"));
+    emit printEvent(ePipeline_printPrepare, p);
+    emit printEvent(ePipeline_pPrintStart, p);
+    QCOMPARE(p->GetResult(0), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), 20000);
+    QCOMPARE(m_recorder->codes, QList<int>{0});
+    emit printEvent(ePipeline_printCompleted, p);
+    deleteRequest(p);
+
+    p = newPrintRequest(path("big.prn"));
+    emit printEvent(ePipeline_printPrepare, p);
+    emit printEvent(ePipeline_pPrintStart, p);
+    QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.blockedSenders > 0; }, 10000));
+    QVERIFY(jpsim::view().paused || Printer_PauseOrResume());   // nothing moves any more
+
+    // The engine's close: quit the hardware thread, then delete the layer.
+    QElapsedTimer timer;
+    timer.start();
+    m_rd->requestShutdown();
+    hwThread->quit();
+    QVERIFY(hwThread->wait(5000));
+    delete hwThread;
+    delete m_rd;
+    m_rd = nullptr;
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(calls("Printer_Abort").size(), size_t(1));
+    QCOMPARE(calls("Printer_Close").size(), size_t(2));
+    deleteRequest(p);
+}
+
+QTEST_GUILESS_MAIN(tst_RealDo)
+#include "tst_realdo.moc"
