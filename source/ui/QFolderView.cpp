@@ -1,0 +1,7 @@
+#include "QFolderView.h"
+
+QFolderView::QFolderView(QWidget* parent) : QGraphicsView(parent)
+{
+}
+
+QFolderView::~QFolderView() = default;
