@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LayerSetting.h"
+#include "JobPrintRecords.h" // _LAYER_SETTING: the board's own layer format
 
 #include <QString>
 
