@@ -4,15 +4,10 @@
 #include "PrintThread.h"
 #include "ProgramLog.h"
 #include "PrtHeader.h"
+#include "QPrinterCfgParam.h"
+
 #include <JobPrint.h>
 #include <JobPrintRecords.h>
-
-// The settings store declares the board's 60-byte layer record under the same name; keep its
-// declaration apart here (the layouts are checked equal below).
-#define _LAYER_SETTING _LAYER_SETTING_STORE
-#include "QPrinterCfgParam.h"
-#undef _LAYER_SETTING
-static_assert(sizeof(_LAYER_SETTING_STORE) == sizeof(_LAYER_SETTING), "layer record size");
 
 #include <QFile>
 #include <QThread>

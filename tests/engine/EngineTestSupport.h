@@ -10,13 +10,7 @@
 #include <JobPrint.h>
 #include <JobPrintRecords.h>
 #include <JobPrintSim.h>
-
-// The settings store declares the board's 60-byte layer record under the same name; keep its
-// declaration apart in the tests (the layouts are checked equal below).
-#define _LAYER_SETTING _LAYER_SETTING_STORE
 #include "QPrinterCfgParam.h"
-#undef _LAYER_SETTING
-static_assert(sizeof(_LAYER_SETTING_STORE) == sizeof(_LAYER_SETTING), "layer record size");
 
 #include <QObject>
 #include <QStringList>
