@@ -163,7 +163,7 @@ int applyRecords(const std::string& text, Records& r)
             const int hi = hexValue(line[eq + 1 + 2 * i]);
             const int lo = hexValue(line[eq + 2 + 2 * i]);
             ok = hi >= 0 && lo >= 0;
-            bytes[i] = static_cast<unsigned char>((hi << 4) | lo);
+            if (ok) bytes[i] = static_cast<unsigned char>((hi << 4) | lo);
         }
         if (!ok) continue;
         std::memcpy(base + entry->offset, bytes.data(), entry->size);
