@@ -33,13 +33,15 @@ public:
     static constexpr int kErrSettings = 202;     // printer ID outside 0..250, or a key missing or bad
     static constexpr int kErrFileUnreadable = 204; // the settings file cannot be read or parsed
 
+    // A layerNum outside 0..8 or a cntofres outside 0..64 in printer.ini fails the load with 202.
     static constexpr int kMaxLayers = 8;
     static constexpr int kMaxCount = 64;
 
     // The store of settings file nIndex (0: printer.ini, 1: PrinterH1.ini) with one more
     // reference, created and loaded on first use. Null on failure, with the code in *pErr.
     // *pErr is set to 0 when this call created the store, and left untouched when the store
-    // already existed, so callers set it to 0 before the call.
+    // already existed, so callers set it to 0 before the call. An nIndex other than 0 or 1 is
+    // refused with 202.
     static QPrinterCfgParam* GetInstance(int* pErr, int nIndex);
 
     // For a holder: reloads the model's file into the same store when the printer ID has changed
