@@ -1,9 +1,19 @@
-// Maintenance commands: the command table and its handlers.
-//
-// The handlers that reach the board are not built yet: each answers at once with the failure
-// its command reports when the board refuses, so that no page waits for an answer.
+// Maintenance commands: the command table and the handlers that reach the board (moves, stop,
+// idle spray, height measuring, head temperatures and voltages). The dispatcher with its one
+// pending command and the action monitor that finishes it live with the rest of the layer.
 
 #include "RealDo.h"
+
+#include "QPrinterCfgParam.h"
+
+#include <JobPrint.h>
+#include <JobPrintRecords.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -15,11 +25,67 @@ enum {
     kErrHeadBoard = 4030,
 };
 
-bool notBuilt(_stuTransParam* p, int code)
+// GetRealTimeInfo2 / SetRealTimeInfo2 masks of each command.
+constexpr int kMaskCurTemperature = 160;
+constexpr int kMaskReadSetTemperature = 32;
+constexpr int kMaskWriteSetTemperature = 64;
+constexpr int kMaskBaseVoltage = 8;
+constexpr int kMaskVoltages = 12;
+
+constexpr int kSetTemperatureEntries = 20; // cTemperatureSet entries the settings hold
+constexpr int kVoltageEntries = 64;        // cVoltage and cVoltageBase entries
+constexpr int kBaseVoltagesPerHead = 4;    // values per head in the answer of command 33
+
+constexpr double kMmPerInch = 25.4;
+
+void storeResult(_stuTransParam* p, int code)
 {
     if (p)
         p->SetResult(0, code);
-    return false;
+}
+
+// Without the settings there are no lengths, speeds or values to send.
+bool noSettings(const QPrinterCfgParam* cfg, _stuTransParam* p)
+{
+    if (cfg)
+        return false;
+    storeResult(p, kErrPrintParameter);
+    return true;
+}
+
+// Whole pulses per millimetre first, then the length times that, cut to a whole number again.
+int movePulses(double lengthMm, double pulsesPerInch)
+{
+    const double pulses = std::trunc(lengthMm * std::trunc(pulsesPerInch / kMmPerInch));
+    // Settings far out of range must not overflow the conversion.
+    if (std::isnan(pulses))
+        return 0;
+    if (pulses <= double(INT_MIN))
+        return INT_MIN;
+    if (pulses >= double(INT_MAX))
+        return INT_MAX;
+    return int(pulses);
+}
+
+// MoveCmd with the failure code of the axis; true while the board carries the move out.
+bool startMove(int code, int pulses, int speed, int failCode, _stuTransParam* p)
+{
+    if (MoveCmd(code, pulses, speed) == 0) {
+        storeResult(p, failCode);
+        return false;
+    }
+    return true;
+}
+
+// Reads the head records into zeroed buffers; the count is clamped to the records there are.
+bool readHeads(std::array<_REALTIME_INFO, JP_MAX_HEADS>& heads, int& count, int mask)
+{
+    std::memset(static_cast<void*>(heads.data()), 0, sizeof(_REALTIME_INFO) * heads.size());
+    count = 0;
+    if (GetRealTimeInfo2(heads.data(), &count, mask) == 0)
+        return false;
+    count = std::clamp(count, 0, JP_MAX_HEADS);
+    return true;
 }
 
 } // namespace
@@ -56,17 +122,185 @@ bool RealDo::dispatchCommand(int nCmdId, _stuTransParam* p)
     }
 }
 
-bool RealDo::cmd_carMoveLeft(_stuTransParam* p) { return notBuilt(p, kErrMoveCar); }
-bool RealDo::cmd_carMoveRight(_stuTransParam* p) { return notBuilt(p, kErrMoveCar); }
-bool RealDo::cmd_beamOrBeltMoveBack(_stuTransParam* p) { return notBuilt(p, kErrStepBelt); }
-bool RealDo::cmd_beamOrBeltMoveForward(_stuTransParam* p) { return notBuilt(p, kErrStepBelt); }
-bool RealDo::cmd_carLift(_stuTransParam* p) { return notBuilt(p, kErrCarHeight); }
-bool RealDo::cmd_carLower(_stuTransParam* p) { return notBuilt(p, kErrCarHeight); }
-bool RealDo::cmd_setSprayWhileIdle(_stuTransParam* p) { return notBuilt(p, kErrPrintParameter); }
-bool RealDo::cmd_getTemperature(_stuTransParam* p) { return notBuilt(p, kErrHeadBoard); }
-bool RealDo::cmd_setTemperature(_stuTransParam* p) { return notBuilt(p, kErrHeadBoard); }
-bool RealDo::cmd_getVoltage(_stuTransParam* p) { return notBuilt(p, kErrHeadBoard); }
-bool RealDo::cmd_setVoltage(_stuTransParam* p) { return notBuilt(p, kErrHeadBoard); }
-bool RealDo::cmd_stopMove(_stuTransParam* p) { return notBuilt(p, kErrMoveCar); }
-bool RealDo::cmd_cancelMeasureHeight(_stuTransParam* p) { return notBuilt(p, kErrCarHeight); }
-bool RealDo::cmd_measureHeight(_stuTransParam* p) { return notBuilt(p, kErrPrintParameter); }
+// ---------------------------------------------------------------------------------------------
+// Moves
+
+bool RealDo::cmd_carMoveLeft(_stuTransParam* p)
+{
+    if (noSettings(m_pCfgParam, p))
+        return false;
+    return startMove(JP_MOVE_CAR_LEFT,
+                     movePulses(m_pCfgParam->get_MoveLength(), m_pCfgParam->get_fPulsePerInchX()),
+                     8 - m_pCfgParam->get_nXMoveSpeed(), kErrMoveCar, p);
+}
+
+bool RealDo::cmd_carMoveRight(_stuTransParam* p)
+{
+    if (noSettings(m_pCfgParam, p))
+        return false;
+    return startMove(JP_MOVE_CAR_RIGHT,
+                     movePulses(m_pCfgParam->get_MoveLength(), m_pCfgParam->get_fPulsePerInchX()),
+                     8 - m_pCfgParam->get_nXMoveSpeed(), kErrMoveCar, p);
+}
+
+bool RealDo::cmd_beamOrBeltMoveBack(_stuTransParam* p)
+{
+    if (noSettings(m_pCfgParam, p))
+        return false;
+    // Beam machines drive the Y axis the other way round.
+    const int code = m_pCfgParam->get_PrinterType() == 1 ? JP_MOVE_BELT_3 : JP_MOVE_BELT_4;
+    return startMove(code,
+                     movePulses(m_pCfgParam->get_MoveLength(), m_pCfgParam->get_fPulsePerInchY()),
+                     m_pCfgParam->get_nYMoveSpeed(), kErrStepBelt, p);
+}
+
+bool RealDo::cmd_beamOrBeltMoveForward(_stuTransParam* p)
+{
+    if (noSettings(m_pCfgParam, p))
+        return false;
+    const int code = m_pCfgParam->get_PrinterType() == 1 ? JP_MOVE_BELT_4 : JP_MOVE_BELT_3;
+    return startMove(code,
+                     movePulses(m_pCfgParam->get_MoveLength(), m_pCfgParam->get_fPulsePerInchY()),
+                     m_pCfgParam->get_nYMoveSpeed(), kErrStepBelt, p);
+}
+
+bool RealDo::cmd_carLift(_stuTransParam* p)
+{
+    if (noSettings(m_pCfgParam, p))
+        return false;
+    return startMove(JP_MOVE_LIFT_UP,
+                     movePulses(m_pCfgParam->get_ZMoveLength(), m_pCfgParam->get_fPulsePerInchZ()),
+                     m_pCfgParam->get_nZMoveSpeed(), kErrCarHeight, p);
+}
+
+bool RealDo::cmd_carLower(_stuTransParam* p)
+{
+    if (noSettings(m_pCfgParam, p))
+        return false;
+    return startMove(JP_MOVE_LIFT_DOWN,
+                     movePulses(m_pCfgParam->get_ZMoveLength(), m_pCfgParam->get_fPulsePerInchZ()),
+                     m_pCfgParam->get_nZMoveSpeed(), kErrCarHeight, p);
+}
+
+bool RealDo::cmd_stopMove(_stuTransParam*)
+{
+    SendJetCommand(JP_JET_STOP_MOTION, 0);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printer setting: idle spray and height measuring
+
+bool RealDo::cmd_setSprayWhileIdle(_stuTransParam* p)
+{
+    if (noSettings(m_pCfgParam, p) || !m_pPrinterSetting)
+        return false;
+    // Change only that byte of the board's own record; a record that could not be read is
+    // not sent back.
+    if (GetPrinterSetting_API(m_pPrinterSetting) == 0) {
+        storeResult(p, kErrPrintParameter);
+        return false;
+    }
+    jp_put<std::uint8_t>(*m_pPrinterSetting, jp_ps::bSprayWhileIdle,
+                         m_pCfgParam->get_bSprayWhileIdle() ? 1 : 0);
+    if (SetPrinterSetting_API(m_pPrinterSetting) == 0)
+        storeResult(p, kErrPrintParameter);
+    return false;
+}
+
+bool RealDo::cmd_measureHeight(_stuTransParam* p)
+{
+    if (noSettings(m_pCfgParam, p) || !m_pPrinterSetting)
+        return false;
+    fillPrinterSetting(m_pPrinterSetting);
+    // A measurement the board never started must not be reported as measured.
+    if (SetPrinterSetting_API(m_pPrinterSetting) == 0
+        || SendJetCommand(JP_JET_MEASURE, 1) == 0) {
+        storeResult(p, kErrPrintParameter);
+        return false;
+    }
+    GetPrinterSetting_API(m_pPrinterSetting);
+    return true;
+}
+
+bool RealDo::cmd_cancelMeasureHeight(_stuTransParam*)
+{
+    SendJetCommand(JP_JET_CANCEL_MEASURE, 1);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Head temperatures and voltages
+
+bool RealDo::cmd_getTemperature(_stuTransParam* p)
+{
+    std::array<_REALTIME_INFO, JP_MAX_HEADS> heads;
+    int count = 0;
+    if (!readHeads(heads, count, kMaskCurTemperature)) {
+        storeResult(p, kErrHeadBoard);
+        return false;
+    }
+    // A record with fewer elements than heads keeps what fits.
+    for (int i = 0; i < count && p; ++i)
+        p->SetDouble(double(heads[size_t(i)].fCurTemperature), i);
+    return false;
+}
+
+bool RealDo::cmd_setTemperature(_stuTransParam* p)
+{
+    if (noSettings(m_pCfgParam, p))
+        return false;
+    std::array<_REALTIME_INFO, JP_MAX_HEADS> heads;
+    int count = 0;
+    if (!readHeads(heads, count, kMaskReadSetTemperature)) {
+        storeResult(p, kErrHeadBoard);
+        return false;
+    }
+    count = std::min(count, kSetTemperatureEntries);
+    for (int i = 0; i < count; ++i)
+        heads[size_t(i)].fSetTemperature = float(m_pCfgParam->get_cTemperatureSet(i));
+    if (SetRealTimeInfo2(heads.data(), count, kMaskWriteSetTemperature) == 0)
+        storeResult(p, kErrHeadBoard);
+    return false;
+}
+
+bool RealDo::cmd_getVoltage(_stuTransParam* p)
+{
+    std::array<_REALTIME_INFO, JP_MAX_HEADS> heads;
+    int count = 0;
+    if (!readHeads(heads, count, kMaskBaseVoltage)) {
+        storeResult(p, kErrHeadBoard);
+        return false;
+    }
+    for (int i = 0; i < count && p; ++i)
+        for (int j = 0; j < kBaseVoltagesPerHead; ++j)
+            p->SetDouble(double(heads[size_t(i)].fBaseVoltage[j]), kBaseVoltagesPerHead * i + j);
+    return false;
+}
+
+bool RealDo::cmd_setVoltage(_stuTransParam* p)
+{
+    if (noSettings(m_pCfgParam, p))
+        return false;
+    std::array<_REALTIME_INFO, JP_MAX_HEADS> heads;
+    int count = 0;
+    if (!readHeads(heads, count, kMaskVoltages)) {
+        storeResult(p, kErrHeadBoard);
+        return false;
+    }
+    const int reported = heads[0].nVoltageNum;
+    const int perHead = std::clamp(reported, 0, JP_MAX_VOLTAGES);
+    // The settings hold 64 entries of each kind: heads beyond them are left as they are.
+    if (perHead > 0)
+        count = std::min(count, kVoltageEntries / perHead);
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < perHead; ++j) {
+            const int entry = i * perHead + j;
+            heads[size_t(i)].fAdjustVoltage[j] = float(m_pCfgParam->get_cVoltage(entry));
+            heads[size_t(i)].fBaseVoltage[j] = float(m_pCfgParam->get_cVoltageBase(entry));
+        }
+    }
+    if (SetRealTimeInfo2(heads.data(), count, kMaskVoltages) == 0)
+        storeResult(p, kErrHeadBoard);
+    return false;
+}
