@@ -1,0 +1,517 @@
+#include "WBParvex.h"
+
+#include "BoardMessageEvent.h"
+#include "HeaderView.h"
+#include "JobInfo.h"
+#include "JobPrint.h"
+#include "ParvexResources.h"
+#include "PrinterGlobals.h"
+#include "ProgramLog.h"
+#include "QFactoryConfiguration_Konica.h"
+#include "QHeadparameter_Konica.h"
+#include "QHeightSystem.h"
+#include "QPrinterCfgParam.h"
+#include "QPrinterConfig_Konica.h"
+#include "QPrinterControl_Kenica.h"
+#include "QPrinterParamSetting_Konica.h"
+#include "QPrinterStatus.h"
+#include "QQuickPrint.h"
+#include "QStatusMessage.h"
+#include "Spooler.h"
+#include "TransParam.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QIcon>
+#include <QMessageBox>
+#include <QMetaType>
+#include <QPixmap>
+#include <QThread>
+
+QThread* g_pSpoolerThread = nullptr;
+Spooler* g_pSpooler = nullptr;
+
+namespace {
+
+// Board messages (wParam of the board library's window message).
+enum { eBoardMsgProgress = 16, eBoardMsgEvent = 20, eBoardMsgLink = 22 };
+
+// Maintenance commands the window answers itself.
+const int kCmdKeepWet = 44;
+const int kKeepWetDone = 100;
+const int kKeepWetLeftTray = 101;
+
+const char* const kProgramVersion = "V1.2.T3";
+
+// Called by the board library on its own thread: hand the message to the GUI thread.
+void PostBoardMessage(void* ctx, JP_HWND hWnd, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    Q_UNUSED(hWnd);
+    QCoreApplication::postEvent(static_cast<QObject*>(ctx),
+                                new BoardMessageEvent(msg, quintptr(wParam), qintptr(lParam)));
+}
+
+// A colour-mode name becomes part of a path beside the program: it must name a plain file.
+bool IsPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && !name.contains(QLatin1String(".."));
+}
+
+enum class Receiver { None, PrinterControl, PrinterConfig, HeadParameter, HeightSystem };
+
+// Which page owns a maintenance command's answer.
+Receiver ReceiverOf(int nCommandID)
+{
+    switch (nCommandID) {
+    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:
+    case 10: case 11: case 12: case 13: case 14:
+    case 16: case 17: case 18: case 19: case 20: case 21:
+    case 24: case 30: case 42: case 62: case 64:
+        return Receiver::PrinterControl;
+    case 15:
+        return Receiver::PrinterConfig;
+    case 25: case 26: case 32: case 33: case 34: case 35: case 36: case 38: case 43: case 65:
+        return Receiver::HeadParameter;
+    case 63:
+        return Receiver::HeightSystem;
+    default:
+        return Receiver::None;
+    }
+}
+
+} // namespace
+
+WBParvex::WBParvex(QWidget* parent) : QMainWindow(parent)
+{
+    // Queued connections drop calls whose pointer types are not registered.
+    Spooler::registerMetaTypes();
+    qRegisterMetaType<_stuTransParam*>("_stuTransParam*");
+    qRegisterMetaType<_JOB_INFO*>("_JOB_INFO*");
+    ParvexInitResources();
+
+    m_ui.setupUi(this);
+    InitLogger(GetProgramDir());
+    ReInitialize();
+}
+
+WBParvex::~WBParvex()
+{
+    ReleaseResources();
+}
+
+void WBParvex::ReInitialize()
+{
+    m_pStatusMessage = QStatusMessage::GetInstance(&m_ui, this);
+    if (m_pStatusMessage) {
+        // Before the printer list is read, so that its failures reach the user log.
+        connect(this, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_pStatusMessage,
+                SLOT(slot_ErrorMessage(int,QString,QString)));
+    }
+
+    m_pPrinterStatus = QPrinterStatus::GetInstance();
+
+    InitPrinterList();
+
+    int nErr = 0;
+    m_pCfgParam = QPrinterCfgParam::GetInstance(&nErr, 0);
+    if ((nErr != 0 || !m_pCfgParam) && m_pStatusMessage)
+        m_pStatusMessage->slot_ErrorMessage(210, QStringLiteral("printer.ini"),
+                                            QStringLiteral("QPrintingProcessor::ReInitialize"));
+
+    m_pHeaderView = new HeaderView(Qt::Horizontal, m_ui.q_tabWidtPrtFilesList);
+    m_ui.q_tabWidtPrtFilesList->setHorizontalHeader(m_pHeaderView);
+
+    ConfigPlbFile();
+    InitMainTabWidget();
+
+    const int nBoardStatus = GetBoardStatus();
+    if (nBoardStatus == JP_STATUS_READY)
+        emit signal_updatePrinterStatus(WB_STATUS_IDLE);
+    else if (nBoardStatus == JP_STATUS_OFFLINE)
+        emit signal_updatePrinterStatus(WB_STATUS_OFFLINE);
+}
+
+void WBParvex::StartBoardLibrary()
+{
+    SystemInit();
+    // The library calls back on its own thread; the message is posted to this window and
+    // handled on the GUI thread like the window message it stands for.
+    SetMessageCallback(&PostBoardMessage, static_cast<QObject*>(this));
+    SetMessageWindow(JP_HWND(winId()), BoardMessageEvent::kBoardMessage);
+    Printer_Abort();
+}
+
+void WBParvex::InitMainTabWidget()
+{
+    StartBoardLibrary();
+
+    // The engine: its thread has this window as parent, the Spooler none.
+    g_pSpoolerThread = new QThread(this);
+    g_pSpooler = new Spooler;
+    g_pSpooler->moveToThread(g_pSpoolerThread);
+    g_pSpoolerThread->start(QThread::InheritPriority);
+
+    connect(this, SIGNAL(signal_open(int,_stuTransParam*)), g_pSpooler,
+            SLOT(slot_open(int,_stuTransParam*)), Qt::BlockingQueuedConnection);
+    connect(this, SIGNAL(signal_close()), g_pSpooler, SLOT(slot_close()), Qt::BlockingQueuedConnection);
+    // Before any page exists, so that answers to commands sent from a page's Initialize arrive.
+    connect(g_pSpooler, SIGNAL(signal_maintainResponse(int,_stuTransParam*)), this,
+            SLOT(slot_maintainResponse(int,_stuTransParam*)));
+
+    // The record belongs to the engine from here on.
+    auto* pOpen = new _stuTransParam;
+    pOpen->Init(0, _stuTransParam::TypeInt);
+    emit signal_open(g_nPrinterId, pOpen);
+
+    QTabWidget* pTabs = m_ui.q_MainTabWidget;
+
+    // Job page controller
+    m_pQuickPrint = new QQuickPrint(&m_ui, this);
+    if (m_pStatusMessage)
+        connect(m_pQuickPrint, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_pStatusMessage,
+                SLOT(slot_ErrorMessage(int,QString,QString)));
+    connect(this, SIGNAL(signal_printProgressUpdate(QString,double,double,int)), m_pQuickPrint,
+            SLOT(slot_SetFileProgressBarValue(QString,double,double,int)));
+    connect(this, SIGNAL(signal_updatePrinterStatus(int)), m_pQuickPrint, SLOT(updatePrinterStatus(int)));
+    if (m_pQuickPrint->Initialize() != 0)
+        emit signal_ErrorMessage(210, QStringLiteral("Preview"), QString());
+
+    // Control Settings
+    m_pPrinterControl = new QPrinterControl_Kenica(pTabs);
+    if (m_pStatusMessage)
+        connect(m_pPrinterControl, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_pStatusMessage,
+                SLOT(slot_ErrorMessage(int,QString,QString)));
+    connect(m_pPrinterControl, SIGNAL(signal_translateErrorCode(int,QString&)), m_pQuickPrint,
+            SLOT(slot_translateErrorCode(int,QString&)));
+    AddPageTab(m_pPrinterControl, tr("Control Settings"), QStringLiteral(":/background/printcontrol.png"));
+    if (m_pPrinterControl->Initialize() == 0)
+        emit signal_ErrorMessage(210, tr("Printer Control"), QString());
+
+    // Calibration
+    m_pParamSetting = new QPrinterParamSetting_Konica(pTabs);
+    connect(m_pQuickPrint, SIGNAL(signal_calibrationResponse(int)), m_pParamSetting,
+            SLOT(slot_updateCalibrationStatus(int)));
+    connect(this, SIGNAL(signal_UpdateCalibrationPrintPercent(int)), m_pParamSetting,
+            SLOT(slot_UpdateCalibrationPrintPercent(int)));
+    AddPageTab(m_pParamSetting, tr("Calibration"), QStringLiteral(":/background/Calibrate.png"));
+    if (m_pParamSetting->Initialize() != 0)
+        emit signal_ErrorMessage(210, QStringLiteral("parameter setting"), QString());
+
+    // Print Settings
+    m_pPrinterConfig = new QPrinterConfig_Konica(pTabs);
+    if (m_pStatusMessage)
+        connect(m_pPrinterConfig, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_pStatusMessage,
+                SLOT(slot_ErrorMessage(int,QString,QString)));
+    AddPageTab(m_pPrinterConfig, tr("Print Settings"), QStringLiteral(":/background/config.png"));
+    connect(m_pPrinterConfig, SIGNAL(signal_maintainRequest(int,_stuTransParam*)), g_pSpooler,
+            SLOT(slot_maintain(int,_stuTransParam*)));
+    if (m_pPrinterConfig->Initialize() != 0)
+        emit signal_ErrorMessage(210, QStringLiteral("printer config"), QString());
+
+    // Print Heads
+    m_pHeadParameter = new QHeadparameter_Konica(pTabs);
+    AddPageTab(m_pHeadParameter, tr("Print Heads"), QStringLiteral(":/background/headparam.png"));
+    if (m_pHeadParameter->Initialize() != 0)
+        emit signal_ErrorMessage(210, QStringLiteral("Head parameter"), QString());
+    connect(this, SIGNAL(signal_RefreshHeadUI()), m_pHeadParameter, SLOT(slot_RefreshHeadUI()));
+    connect(m_pHeadParameter, SIGNAL(signal_maintainRequest(int,_stuTransParam*)), g_pSpooler,
+            SLOT(slot_maintain(int,_stuTransParam*)));
+
+    // Factory Config
+    m_pFactoryConfig = new QFactoryConfiguration_Konica(pTabs);
+    AddPageTab(m_pFactoryConfig, tr("Factory Config"), QStringLiteral(":/background/about.png"));
+    if (m_pStatusMessage)
+        connect(m_pFactoryConfig, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_pStatusMessage,
+                SLOT(slot_ErrorMessage(int,QString,QString)));
+    if (m_pFactoryConfig->Initialize() == 0)
+        emit signal_ErrorMessage(210, tr("Factory Config"), QString());
+
+    // Status panel
+    m_ui.q_lbPrinterNameShow->setText(g_strPrinterName);
+    m_ui.q_lbStatusOnOff->setText(tr("Off line"));
+    m_ui.q_lbPrinterStatus->setText(tr("Connecting..."));
+    m_ui.frame_8->hide();
+    m_ui.frame->hide();
+
+    connect(m_pParamSetting, SIGNAL(signal_CurrentPassChange(int)), m_pQuickPrint,
+            SLOT(slot_updateCurrentPass(int)));
+    connect(m_pQuickPrint, SIGNAL(signal_CurrentPassChange(int)), m_pParamSetting,
+            SLOT(slot_updateCurrentPass(int)));
+    if (m_pStatusMessage)
+        connect(m_pParamSetting, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_pStatusMessage,
+                SLOT(slot_ErrorMessage(int,QString,QString)));
+    connect(m_pParamSetting, SIGNAL(signal_updatePrinterStatus(int)), m_pQuickPrint,
+            SLOT(updatePrinterStatus(int)));
+    connect(m_pQuickPrint, SIGNAL(signal_HeaderCheckState(bool)), m_pHeaderView,
+            SLOT(slot_HeaderCheckState(bool)));
+    connect(m_pHeaderView, SIGNAL(checkStausChange(bool)), m_pQuickPrint,
+            SLOT(slot_HeaderCheckStatusChange(bool)));
+
+    SetPrinterTitle(g_nPrinterId);
+
+    // Height-measuring dialog
+    m_pHeightSystem = new QHeightSystem(this);
+    m_pHeightSystem->Initialize();
+    connect(m_pHeightSystem, SIGNAL(signal_maintainRequest(int,_stuTransParam*)), g_pSpooler,
+            SLOT(slot_maintain(int,_stuTransParam*)));
+
+    connect(m_pQuickPrint, SIGNAL(signal_ShowMeasureHeightDlg(bool&)), this,
+            SLOT(slot_ShowMeasureHeightDlg(bool&)));
+    connect(m_pParamSetting, SIGNAL(signal_ShowMeasureHeightDlg(bool&)), this,
+            SLOT(slot_ShowMeasureHeightDlg(bool&)));
+    connect(m_pPrinterControl, SIGNAL(signal_maintainRequest(int,_stuTransParam*)), g_pSpooler,
+            SLOT(slot_maintain(int,_stuTransParam*)));
+    connect(this, SIGNAL(signal_peekPrinterStatus(int&)), g_pSpooler, SLOT(slot_peekPrinterStatus(int&)),
+            Qt::BlockingQueuedConnection);
+    connect(m_pQuickPrint, SIGNAL(signal_printRequest(int,_stuTransParam*)), g_pSpooler,
+            SLOT(slot_printProc(int,_stuTransParam*)));
+    connect(m_pQuickPrint, SIGNAL(signal_peekPrinterStatus(int&)), g_pSpooler,
+            SLOT(slot_peekPrinterStatus(int&)), Qt::BlockingQueuedConnection);
+    connect(m_pParamSetting, SIGNAL(signal_calibrationRequest(int,_stuTransParam*)), g_pSpooler,
+            SLOT(slot_printProc(int,_stuTransParam*)));
+    connect(g_pSpooler, SIGNAL(signal_printResponse(int,_stuTransParam*)), m_pQuickPrint,
+            SLOT(slot_printResponse(int,_stuTransParam*)));
+    connect(g_pSpooler, SIGNAL(signal_trap(int,_stuTransParam*)), m_pQuickPrint,
+            SLOT(slot_trap(int,_stuTransParam*)));
+    connect(g_pSpooler, SIGNAL(signal_printCompleting()), m_pQuickPrint, SLOT(slot_printCompleting()));
+}
+
+void WBParvex::AddPageTab(QWidget* pPage, const QString& strTitle, const QString& strPicture)
+{
+    QTabWidget* pTabs = m_ui.q_MainTabWidget;
+    const int nIndex = pTabs->addTab(pPage, QString());
+    const QPixmap picture(strPicture);
+    QIcon icon;
+    icon.addPixmap(picture, QIcon::Normal, QIcon::Off);
+    pTabs->setIconSize(picture.size());
+    pTabs->setTabIcon(nIndex, icon);
+    pTabs->setTabText(nIndex, strTitle);
+}
+
+void WBParvex::ConfigPlbFile()
+{
+    if (!m_pCfgParam)
+        return;
+    const QString strName = m_pCfgParam->get_colorModeName(m_pCfgParam->get_CurrentColorMode());
+    const QString strFolder = GetProgramDir();
+    const QString strTarget = strFolder + QStringLiteral("/test.plb");
+    if (QFile::exists(strTarget))
+        QFile::remove(strTarget);
+    const bool bCopied = IsPlainFileName(strName)
+        && QFile::copy(strFolder + QStringLiteral("/colormode/") + strName + QStringLiteral(".plb"), strTarget);
+    if (!bCopied)
+        emit signal_ErrorMessage(2, tr("Failed to config plb file!"), QString());
+}
+
+void WBParvex::SetPrinterTitle(int nPrinterId)
+{
+    Q_UNUSED(nPrinterId);
+    setWindowTitle(QStringLiteral("Parvex ") + QLatin1String(kProgramVersion));
+}
+
+int WBParvex::InitPrinterList()
+{
+    // The reader's messages are the window's own.
+    const QMetaObject::Connection forward =
+        connect(&m_printerList, SIGNAL(signal_ErrorMessage(int,QString,QString)), this,
+                SIGNAL(signal_ErrorMessage(int,QString,QString)));
+    const int nResult = m_printerList.InitPrinterList(GetProgramDir());
+    disconnect(forward);
+    return nResult;
+}
+
+bool WBParvex::ParseSetupList(const QDomNode& root)
+{
+    return m_printerList.ParseSetupList(root);
+}
+
+void WBParvex::ReleaseResources()
+{
+    ConfigPlbFile();
+
+    if (m_pStatusMessage) {
+        m_pStatusMessage->Release();
+        m_pStatusMessage = nullptr;
+    }
+    if (m_pPrinterStatus) {
+        m_pPrinterStatus->Release();
+        m_pPrinterStatus = nullptr;
+    }
+    if (m_pCfgParam) {
+        m_pCfgParam->Release();
+        m_pCfgParam = nullptr;
+    }
+
+    if (g_pSpooler) {
+        // Waits of the hardware side on the board end at once, so the close is not held up.
+        g_pSpooler->requestShutdown();
+        emit signal_close();
+    }
+    if (g_pSpoolerThread) {
+        g_pSpoolerThread->quit();
+        g_pSpoolerThread->wait();
+        delete g_pSpoolerThread;
+        g_pSpoolerThread = nullptr;
+    }
+    if (g_pSpooler) {
+        delete g_pSpooler;
+        g_pSpooler = nullptr;
+    }
+
+    // Answers the engine queued before it stopped still carry their records: hand them to their
+    // receivers, which free them.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (m_pQuickPrint)
+        QCoreApplication::sendPostedEvents(m_pQuickPrint, QEvent::MetaCall);
+
+    SystemClose();
+}
+
+bool WBParvex::nativeEvent(const QByteArray& eventType, void* message, long* result)
+{
+    // On this platform the board library's messages arrive as posted events (customEvent).
+    Q_UNUSED(eventType);
+    Q_UNUSED(message);
+    Q_UNUSED(result);
+    return false;
+}
+
+void WBParvex::customEvent(QEvent* event)
+{
+    if (event->type() == BoardMessageEvent::eventType()) {
+        const auto* pMessage = static_cast<BoardMessageEvent*>(event);
+        if (pMessage->msg == BoardMessageEvent::kBoardMessage)
+            OnBoardMessage(pMessage->wParam, pMessage->lParam);
+        return;
+    }
+    QMainWindow::customEvent(event);
+}
+
+void WBParvex::OnBoardMessage(quintptr wParam, qintptr lParam)
+{
+    const qint32 nCode = qint32(quint32(wParam & 0xFFFFFFFFu));
+    const qint32 nValue = qint32(quint32(quintptr(lParam) & 0xFFFFFFFFu));
+    qDebug().noquote() << tr("Message: %1").arg(nCode);
+
+    switch (nCode) {
+    case eBoardMsgProgress:
+        // Without a settings store it is unknown which kind of print runs: the value is dropped.
+        if (!m_pCfgParam)
+            break;
+        if (m_pCfgParam->getIsJobPrinting())
+            emit signal_printProgressUpdate(QString(), double(nValue), 0.0, 0);
+        else
+            emit signal_UpdateCalibrationPrintPercent(nValue);
+        break;
+    case eBoardMsgEvent:
+        switch (quint32(nValue)) {
+        case JP_EVENT_UPGRADING:
+            emit signal_ErrorMessage(0, tr("Upgrading..."), QString());
+            break;
+        case JP_EVENT_UPGRADE_DONE:
+            emit signal_ErrorMessage(0, tr("Success to upgrade board, please restart printer!"), QString());
+            break;
+        case JP_EVENT_INIT_DSP:
+            emit signal_ErrorMessage(0, tr("Initializing DSP,please wait!"), QString());
+            break;
+        case JP_EVENT_INIT_HEAD_BOARD:
+            emit signal_ErrorMessage(0, tr("Initializing Head board,please wait!"), QString());
+            break;
+        case JP_EVENT_INK_SUPPLY_OVERTIME:
+            emit signal_ErrorMessage(2, tr("Ink supply is overtime!"), QString());
+            break;
+        default:
+            emit signal_ErrorMessage(2, QString::asprintf("ErrorCode:[%X]", quint32(nValue)), QString());
+            break;
+        }
+        break;
+    case eBoardMsgLink:
+        if (nValue != 0) {
+            emit signal_RefreshHeadUI();
+            // The link coming up never ends a running print: the shown state changes only
+            // when the printer was off line or not set up yet.
+            const int nShown = m_pPrinterStatus ? m_pPrinterStatus->GetStatus() : WB_STATUS_NOTSETUP;
+            if (nShown == WB_STATUS_NOTSETUP || nShown == WB_STATUS_OFFLINE)
+                emit signal_updatePrinterStatus(WB_STATUS_IDLE);
+        } else {
+            emit signal_updatePrinterStatus(WB_STATUS_OFFLINE);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void WBParvex::slot_maintainResponse(int nCommandID, _stuTransParam* pParam)
+{
+    switch (ReceiverOf(nCommandID)) {
+    case Receiver::PrinterControl:
+        if (m_pPrinterControl)
+            m_pPrinterControl->maintainResponse(nCommandID, pParam);
+        break;
+    case Receiver::PrinterConfig:
+        if (m_pPrinterConfig)
+            m_pPrinterConfig->maintainResponse(nCommandID, pParam);
+        break;
+    case Receiver::HeadParameter:
+        if (m_pHeadParameter)
+            m_pHeadParameter->maintainResponse(nCommandID, pParam);
+        break;
+    case Receiver::HeightSystem:
+        if (m_pHeightSystem)
+            m_pHeightSystem->maintainResponse(nCommandID, pParam);
+        break;
+    case Receiver::None:
+        break;
+    }
+
+    if (nCommandID == kCmdKeepWet && m_pStatusMessage && pParam) {
+        if (pParam->GetResult(0) != 0) {
+            m_pStatusMessage->slot_ErrorMessage(2, tr("keep wet operation failed."), QString());
+        } else {
+            int nValue = 0;
+            pParam->GetInt(&nValue, 0);
+            if (nValue == kKeepWetDone)
+                m_pStatusMessage->slot_ErrorMessage(0, tr("Print heads have been kept wet."), QString());
+            else if (nValue == kKeepWetLeftTray)
+                m_pStatusMessage->slot_ErrorMessage(0, tr("Print heads has left tray."), QString());
+        }
+    }
+
+    // The window is the final receiver of every maintenance answer.
+    delete pParam;
+}
+
+void WBParvex::slot_ShowNegPressure(int nModuleIndex, double dNegValue)
+{
+    if (nModuleIndex == 0)
+        m_ui.q_lcdCurNegPressure_MWhite->display(dNegValue);
+    else if (nModuleIndex == 1)
+        m_ui.q_lcdCurNegPressure_MColor->display(dNegValue);
+}
+
+void WBParvex::slot_ShowMeasureHeightDlg(bool& bPrint)
+{
+    bPrint = m_pHeightSystem && m_pHeightSystem->exec() != 0;
+}
+
+void WBParvex::slot_ChangePrinter(QString strName)
+{
+    Q_UNUSED(strName);
+    // Running the start-up again on a live window would start a second engine and add the
+    // pages twice; the new printer takes effect at the next start.
+    QMessageBox::information(this, QStringLiteral("NQParvex"), tr("Please restart the software before use."),
+                             QMessageBox::Ok);
+}
+
+void WBParvex::slot_openResponse(_stuTransParam* pTransParam)
+{
+    Q_UNUSED(pTransParam);
+}
+
+void WBParvex::slot_closeResponse(_stuTransParam* pTransParam)
+{
+    Q_UNUSED(pTransParam);
+}
