@@ -9,6 +9,10 @@
 
 #include <QFile>
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -42,6 +46,22 @@ qint64 readFully(QFile& file, char* buffer, qint64 length)
     qint64 got = 0;
     while (got < length) {
         const qint64 n = file.read(buffer + got, length - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+// The same at a given position of the file: one system call per piece and no separate seek.
+// A position the file cannot go to reads nothing.
+qint64 readFullyAt(int fd, char* buffer, qint64 length, qint64 position)
+{
+    qint64 got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(fd, buffer + got, size_t(length - got), off_t(position + got));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
             break;
         got += n;
@@ -156,22 +176,15 @@ void PrintThread::slot_PrintThread_printEvent(_stuTransParam* p)
 
     // A reverse transfer sizes its sends from the header: the data must be whole raster lines
     // of nBytesPerLine x nColors bytes, or lines would be cut apart.
-    qint64 chunk = kChunkSize;
+    qint64 line = 0;
     if (reverse) {
-        chunk = PrtRasterLineBytes(header);
-        if (chunk <= 0 || chunk > INT_MAX || (fileSize - kHeaderSize) % chunk != 0) {
+        line = PrtRasterLineBytes(header);
+        if (line <= 0 || line > INT_MAX || (fileSize - kHeaderSize) % line != 0) {
             file.close();
             p->SetResult(0, kErrFileSize);
             finish(p);
             return;
         }
-    }
-
-    if (!file.seek(0)) {
-        file.close();
-        p->SetResult(0, kErrReadFile);
-        finish(p);
-        return;
     }
 
     // Once the engine shuts down no new transfer reaches the board.
@@ -195,57 +208,17 @@ void PrintThread::slot_PrintThread_printEvent(_stuTransParam* p)
         openedHere = true;
     }
 
-    // One buffer for the whole print, reused by every read.
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(chunk)]());
-    int code = buffer ? kOk : kErrReadFile;
-    qint64 remaining = fileSize;
-
-    m_bTransferring.store(true);
-    if (code == kOk && !reverse) {
-        while (remaining > 0) {
-            if (m_bShutdown.load()) {
-                code = kErrSendData;
-                break;
-            }
-            const int length = int(qMin<qint64>(chunk, remaining));
-            if (readFully(file, buffer.get(), length) != length) {
-                code = kErrReadFile;
-                break;
-            }
-            remaining -= length;
-            if (Printer_Send(handle, buffer.get(), length) != length) {
-                code = kErrSendData;
-                break;
-            }
-        }
-    } else if (code == kOk) {
-        char head[kHeaderSize] = {};
-        if (readFully(file, head, kHeaderSize) != kHeaderSize)
-            code = kErrReadFile;
-        else if (Printer_Send(handle, head, kHeaderSize) != kHeaderSize)
-            code = kErrSendData;
-        while (code == kOk && remaining - kHeaderSize > 0) {
-            if (m_bShutdown.load()) {
-                code = kErrSendData;
-                break;
-            }
-            const int length = int(qMin<qint64>(chunk, remaining));
-            if (!file.seek(remaining - chunk)) {
-                code = kErrReadFile;
-                break;
-            }
-            if (readFully(file, buffer.get(), length) != length) {
-                code = kErrReadFile;
-                break;
-            }
-            remaining -= length;
-            if (Printer_Send(handle, buffer.get(), length) != length) {
-                code = kErrSendData;
-                break;
-            }
-        }
+    // One buffer for the whole print, reused by every read: a chunk, or as many whole raster
+    // lines as fit in a chunk (at least one).
+    const qint64 bufferSize = reverse ? qMax<qint64>(1, kChunkSize / line) * line : kChunkSize;
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(bufferSize)]());
+    int code = kErrReadFile;
+    if (buffer) {
+        m_bTransferring.store(true);
+        code = reverse ? sendReverse(file.handle(), handle, fileSize, line, buffer.get(), bufferSize)
+                       : sendForward(file.handle(), handle, fileSize, buffer.get());
+        m_bTransferring.store(false);
     }
-    m_bTransferring.store(false);
 
     file.close();
     buffer.reset();
@@ -262,6 +235,53 @@ void PrintThread::slot_PrintThread_printEvent(_stuTransParam* p)
     Printer_Close(handle);
     p->SetResult(0, waitForBoard());
     finish(p);
+}
+
+// The file front to back, byte for byte, in chunks; the header is part of the first one.
+int PrintThread::sendForward(int fd, JP_HANDLE handle, qint64 fileSize, char* buffer)
+{
+    qint64 position = 0;
+    while (position < fileSize) {
+        if (m_bShutdown.load())
+            return kErrSendData;
+        const int length = int(qMin<qint64>(kChunkSize, fileSize - position));
+        if (readFullyAt(fd, buffer, length, position) != length)
+            return kErrReadFile;
+        position += length;
+        if (Printer_Send(handle, buffer, length) != length)
+            return kErrSendData;
+    }
+    return kOk;
+}
+
+// The header, then the raster lines from the last to the first, one send per line. Lines are
+// read a buffer full at a time from the end and sent from the buffer's last line back.
+int PrintThread::sendReverse(int fd, JP_HANDLE handle, qint64 fileSize, qint64 line,
+                             char* buffer, qint64 bufferSize)
+{
+    char head[kHeaderSize] = {};
+    if (readFullyAt(fd, head, kHeaderSize, 0) != kHeaderSize)
+        return kErrReadFile;
+    if (Printer_Send(handle, head, kHeaderSize) != kHeaderSize)
+        return kErrSendData;
+
+    const qint64 linesPerRead = bufferSize / line;
+    qint64 end = fileSize; // lines from here on have been sent
+    while (end > kHeaderSize) {
+        const qint64 lines = qMin(linesPerRead, (end - kHeaderSize) / line);
+        const qint64 start = end - lines * line;
+        // A position the file cannot go to reads nothing: 4004.
+        if (readFullyAt(fd, buffer, lines * line, start) != lines * line)
+            return kErrReadFile;
+        for (qint64 k = lines - 1; k >= 0; --k) {
+            if (m_bShutdown.load())
+                return kErrSendData;
+            if (Printer_Send(handle, buffer + k * line, int(line)) != int(line))
+                return kErrSendData;
+        }
+        end = start;
+    }
+    return kOk;
 }
 
 int PrintThread::do_multiImagePrint(const _PRT_HEADER* header, _stuTransParam* p)

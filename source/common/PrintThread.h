@@ -9,6 +9,8 @@
 
 #include <QObject>
 
+#include <JobPrint.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -51,6 +53,9 @@ public slots:
     void slot_PrintThread_printEvent(_stuTransParam* pTransParam);
 
 private:
+    int sendForward(int fd, JP_HANDLE handle, qint64 fileSize, char* buffer);
+    int sendReverse(int fd, JP_HANDLE handle, qint64 fileSize, qint64 line, char* buffer,
+                    qint64 bufferSize);
     int waitForBoard();
     // Sleeps ms milliseconds; false when a shutdown cut the sleep short.
     bool sleepUnlessShutdown(int ms);
