@@ -1,7 +1,6 @@
 #include "PrintThread.h"
 
 #include "JobInfo.h"
-
 #include "QPrinterCfgParam.h"
 
 #include <JobPrint.h>
@@ -12,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -36,9 +34,7 @@ constexpr int kBoardOffline = 0;
 constexpr int kBoardReady = 1;
 constexpr int kBoardFinished = 5;
 
-constexpr int kZeroBlockSize = 1076;
-
-static_assert(sizeof(_MULTI_IMAGE_INFO) == 312, "placement record size");
+static_assert(PrintThread::kMaxPathBytes == JP_MULTI_IMAGE_MAX_PATH, "placement path room");
 
 // Reads exactly length bytes unless the file ends or fails first.
 qint64 readFully(QFile& file, char* buffer, qint64 length)
@@ -75,11 +71,6 @@ _JOB_INFO* jobOf(_stuTransParam* p)
     if (!p || !p->GetPointer(&job, 0))
         return nullptr;
     return static_cast<_JOB_INFO*>(job);
-}
-
-void putDouble(_MULTI_IMAGE_INFO& rec, size_t offset, double value)
-{
-    std::memcpy(reinterpret_cast<unsigned char*>(&rec) + offset, &value, sizeof value);
 }
 
 } // namespace
@@ -317,18 +308,17 @@ int PrintThread::do_multiImagePrint(const _PRT_HEADER* header, _stuTransParam* p
     for (int i = 0; i < job->YCopyNum; ++i) {
         for (int j = 0; j < job->XCopyNum; ++j) {
             _MULTI_IMAGE_INFO& rec = records[size_t(i) * size_t(job->XCopyNum) + size_t(j)];
-            putDouble(rec, 0, j * (w + gx));
-            putDouble(rec, 8, i * (h + gy));
-            putDouble(rec, 32, w);
-            putDouble(rec, 40, h);
-            std::memcpy(reinterpret_cast<unsigned char*>(&rec) + 48, path.constData(),
-                        size_t(path.size()));
+            rec.dXPos = j * (w + gx);
+            rec.dYPos = i * (h + gy);
+            rec.dWidth = w;
+            rec.dHeight = h;
+            std::memcpy(rec.szFilePath, path.constData(), size_t(path.size()));
         }
     }
 
     const double totalWidth = job->XCopyNum * w + (job->XCopyNum - 1) * gx;
     const double totalHeight = job->YCopyNum * h + (job->YCopyNum - 1) * gy;
-    static const unsigned char zeroBlock[kZeroBlockSize] = {};
+    static const unsigned char zeroBlock[JP_MULTI_IMAGE_ZERO_BLOCK_SIZE] = {};
 
     if (OpenMulitImagePrinter2(records.data(), int(count), totalHeight, totalWidth, false,
                                zeroBlock)

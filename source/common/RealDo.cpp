@@ -84,7 +84,7 @@ RealDo::~RealDo()
 
 void RealDo::slot_initRealDo()
 {
-    if (m_pBoardStsTimer)
+    if (m_pBoardStsTimer || m_pPrintThread)
         return; // initialised already
 
     m_logger = log4cplus::Logger::getInstance(kLoggerNameRealDo);
