@@ -13,7 +13,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 
 using namespace enginetest;
 
@@ -32,6 +34,8 @@ private slots:
 
     void transfer_data();
     void transfer();
+    void ripToolFileReachesTheBoard_data();
+    void ripToolFileReachesTheBoard();
     void copyLayout();
     void failures_data();
     void failures();
@@ -167,6 +171,79 @@ void tst_PrintThread::transfer()
 
     const std::vector<unsigned char> got = jpsim::lastJobBytes();
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(got.data()), int(got.size())), stream);
+}
+
+namespace {
+
+// Progress messages as the board library delivers them (from its own thread).
+struct ProgressLog
+{
+    std::mutex mutex;
+    QList<int> percents;
+};
+ProgressLog g_progress;
+
+void onBoardMessage(void*, JP_HWND, unsigned, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    if (wParam != JP_MSG_PROGRESS)
+        return;
+    std::lock_guard<std::mutex> lock(g_progress.mutex);
+    g_progress.percents << int(lParam);
+}
+
+QList<int> progress()
+{
+    std::lock_guard<std::mutex> lock(g_progress.mutex);
+    return g_progress.percents;
+}
+
+} // namespace
+
+// A file made by the RIP tool arrives whole, forward as it is and reverse line by line from
+// the last, with the board's progress up to 100 % before the answer.
+void tst_PrintThread::ripToolFileReachesTheBoard_data()
+{
+    QTest::addColumn<bool>("reverse");
+    QTest::newRow("forward") << false;
+    QTest::newRow("reverse") << true;
+}
+
+void tst_PrintThread::ripToolFileReachesTheBoard()
+{
+    QFETCH(bool, reverse);
+    const int lines = 300;
+    const int lineBytes = 4 * 256;   // 4 planes of 1024 pixels at 2 bits
+    QVERIFY(writeRip(path("tool.prn"), 1024, lines, 4, 2));
+    QFile file(path("tool.prn"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.size(), 84 + lines * lineBytes);
+    QByteArray expected = bytes;
+    if (reverse) {
+        expected = bytes.left(84);
+        for (int i = lines - 1; i >= 0; --i)
+            expected += bytes.mid(84 + i * lineBytes, lineBytes);
+    }
+
+    SetMessageCallback(&onBoardMessage, nullptr);
+    SetMessageWindow(JP_HWND(1), 0x464);
+    {
+        std::lock_guard<std::mutex> lock(g_progress.mutex);
+        g_progress.percents.clear();
+    }
+    m_cfg->set_bReversePrint(reverse);
+    QVERIFY(runPrint(newPrintRequest(path("tool.prn"))));
+    const QList<int> seen = progress();
+    SetMessageCallback(nullptr, nullptr);
+
+    QCOMPARE(m_recorder->events, (QStringList{"response", "completed"}));
+    QCOMPARE(m_recorder->codes, QList<int>{0});
+    const std::vector<unsigned char> got = jpsim::lastJobBytes();
+    QVERIFY(QByteArray(reinterpret_cast<const char*>(got.data()), int(got.size())) == expected);
+    QCOMPARE(calls("Printer_Send", m_ptId).size(), size_t(reverse ? 1 + lines : 5));
+    QVERIFY(seen.size() >= 2);
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+    QCOMPARE(seen.last(), 100);
 }
 
 void tst_PrintThread::copyLayout()
