@@ -120,8 +120,9 @@ public:
     // offlinePolls counts the polls of status 0 in a row; the caller keeps it between ticks.
     static PendingOutcome pendingOutcome(int nCmdId, int boardStatus, int& offlinePolls);
 
-    // Thread-safe. Ends every wait of this layer and of the print thread on the board at once
-    // (the waits then report 4002) and stops a running transfer; for the engine's close.
+    // Thread-safe; for the engine's close. Ends every wait of this layer and of the print thread
+    // on the board at once (the waits then report 4002) and stops a running transfer at its next
+    // send; a send the board holds back is abandoned by the destructor.
     void requestShutdown();
     bool isShuttingDown() const { return m_bShutdown.load(); }
     // Sleeps ms milliseconds on the calling thread; false when a shutdown cut the sleep short.
@@ -136,7 +137,6 @@ public:
     bool isDelayOffTimerActive() const;
     // The layer's printer setting block; null before slot_initRealDo.
     _PRINTER_SETTING* printerSettingBlock() { return m_pPrinterSetting; }
-    PrintThread* printThreadWorker() const { return m_pPrintWorker; }
 
 signals:
     void signal_printResponseEx(_stuTransParam* pTransParam);
