@@ -129,9 +129,11 @@ private slots:
 
         std::this_thread::sleep_for(1500ms);
         stop = true;
-        pt.join();
         hw.join();
         gui.join();
+        // A late resume may have paused the next print; the job page's stop releases the sender.
+        Printer_Abort();
+        pt.join();
 
         QVERIFY(prints.load() > 0);
         QCOMPARE(badSends.load(), 0);   // a send takes all bytes or none
