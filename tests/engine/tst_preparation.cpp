@@ -5,6 +5,7 @@
 
 #include "ModelFolders.h"
 #include "PrinterGlobals.h"
+#include "ProgramLog.h"
 #include "QIniFile.h"
 #include "RealDo.h"
 
@@ -90,6 +91,7 @@ void tst_Preparation::initTestCase()
         QVERIFY(ini.SetDouble(group, QStringLiteral("layerYOffset"), 0.5 * (i + 1)));
         QVERIFY(ini.SetInt(group, QStringLiteral("nEnableLine"), -100 - i));
     }
+    InitLogger(m_program.path());
     m_cfg = openSettings(&error);
     QVERIFY2(m_cfg, qPrintable(error));
     startBoard();

@@ -4,6 +4,7 @@
 #include "EngineTestSupport.h"
 
 #include "PrintThread.h"
+#include "ProgramLog.h"
 #include "PrinterGlobals.h"
 #include "RealDo.h"
 
@@ -70,6 +71,8 @@ private slots:
     void commandWithoutHandlerIsAnsweredAtOnce();
     void pendingOutcome_data();
     void pendingOutcome();
+    void actionMonitorAnswersTheEndOfAMove_data();
+    void actionMonitorAnswersTheEndOfAMove();
     void onTheHardwareThreadShutdownIsPrompt();
 
 private:
@@ -92,6 +95,7 @@ void tst_RealDo::initTestCase()
     QVERIFY(m_files.isValid());
     QString error;
     QVERIFY2(installProgramData(m_program.path(), &error), qPrintable(error));
+    InitLogger(m_program.path());
     m_cfg = openSettings(&error);
     QVERIFY2(m_cfg, qPrintable(error));
     m_cfg->set_bReversePrint(false);
@@ -332,6 +336,15 @@ void tst_RealDo::moveRefusedWhileACommandIsPending()
     QCOMPARE(m_rd->hardwareState(), int(RealDo::eHal_Idle));
     QVERIFY(m_rd->isConnectTimerActive());
     QVERIFY(!m_rd->isActMonitorActive());
+
+    QFile log(m_program.filePath(QStringLiteral("logrd.txt")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const char* line : {"[HAL]Received print event 4", "[HAL]Received command: 37",
+                             "[HAL]Asynchronous command: 37, return code: 0",
+                             "[HAL]Reject command: 0, pending command: 37",
+                             "[HAL]Finished command: 44, return code: 0"})
+        QVERIFY2(text.contains(QLatin1String(line)), line);
 }
 
 void tst_RealDo::newerAsynchronousCommandDisplacesThePending()
@@ -404,6 +417,42 @@ void tst_RealDo::pendingOutcome()
         }
     }
     QCOMPARE(got, outcomes);
+}
+
+// The monitor's tick answers a pending move when the board is done with it; a lift on a board
+// gone off line ends after five off line polls instead of waiting for ever.
+void tst_RealDo::actionMonitorAnswersTheEndOfAMove_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("linkDrops");
+    QTest::addColumn<int>("code");
+    QTest::newRow("carriage move") << int(WB_CMD_CAR_MOVE_LEFT) << false << 0;
+    QTest::newRow("lift") << int(WB_CMD_CAR_LIFT) << false << 0;
+    QTest::newRow("lift, board off line") << int(WB_CMD_CAR_LIFT) << true << 4002;
+}
+
+void tst_RealDo::actionMonitorAnswersTheEndOfAMove()
+{
+    QFETCH(int, command);
+    QFETCH(bool, linkDrops);
+    QFETCH(int, code);
+
+    _stuTransParam p;
+    p.Init(0, _stuTransParam::TypeInt);
+    m_rd->slot_printEvent(ePipeline_printCompleted, &p);   // idle
+    send(command, 1);
+    QCOMPARE(m_rd->pendingCommand(), command);
+    QCOMPARE(m_rd->hardwareState(), int(RealDo::eHal_AsyncCommand));
+    if (linkDrops)
+        jpsim::setLink(false);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!m_answers.isEmpty(), 10000);
+    QCOMPARE(m_answers, (QList<Answer>{{command, code, -1, 1}}));
+    QCOMPARE(m_rd->pendingCommand(), -1);
+    QCOMPARE(m_rd->hardwareState(), int(RealDo::eHal_Idle));
+    QVERIFY(m_rd->isConnectTimerActive());
+    QVERIFY(!m_rd->isActMonitorActive());
+    jpsim::setLink(true);
 }
 
 // As the spooler runs it: the layer on its own thread, print events as blocking calls; a
