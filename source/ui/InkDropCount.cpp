@@ -1,0 +1,471 @@
+#include "InkDropCount.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define INKCOUNT_X86 1
+#include <immintrin.h>
+#endif
+
+#if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "the word kernels assume a little-endian processor"
+#endif
+
+namespace inkcount {
+
+namespace {
+
+constexpr uint64_t kLow = 0x5555555555555555ULL;  // low bit of every 2-bit level
+constexpr uint64_t kHigh = 0xAAAAAAAAAAAAAAAAULL; // high bit of every 2-bit level
+
+ByteTables MakeTables()
+{
+    ByteTables t{};
+    for (int v = 0; v < 256; ++v) {
+        int bits = 0;
+        for (int i = 0; i < 8; ++i)
+            bits += (v >> i) & 1;
+        t.levelSum1[v] = uint8_t(bits);
+        int sum = 0;
+        int n[4] = {0, 0, 0, 0};
+        for (int f = 0; f < 4; ++f) {
+            const int level = (v >> (2 * f)) & 3;
+            sum += level;
+            ++n[level];
+        }
+        t.levelSum2[v] = uint8_t(sum);
+        t.drops1[v] = uint8_t(n[1]);
+        t.drops2[v] = uint8_t(n[2]);
+        t.drops3[v] = uint8_t(n[3]);
+    }
+    return t;
+}
+
+const ByteTables g_tables = MakeTables();
+
+inline uint64_t Load64(const uint8_t* p)
+{
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+inline uint64_t LoadPartial(const uint8_t* p, size_t n)
+{
+    uint64_t w = 0;
+    std::memcpy(&w, p, n);
+    return w;
+}
+
+// The last t (1..7) bytes of an 8-byte window ending at end, the others zero.
+inline uint64_t LoadTail(const uint8_t* end, size_t t)
+{
+    return Load64(end - 8) >> (8 * (8 - t));
+}
+
+// Per-plane sums of a range: bits set in the low and high halves of the levels and levels 3.
+struct Acc
+{
+    uint64_t low = 0;
+    uint64_t high = 0;
+    uint64_t both = 0;
+};
+
+inline void AddCounts(uint64_t counters[8], int plane, const Acc& a, int bits, const int dropSizes[3])
+{
+    // Sign-extended sizes make the products wrap exactly as the per-byte sums do.
+    const uint64_t d1 = uint64_t(int64_t(dropSizes[0]));
+    if (bits == 1) {
+        counters[plane] += a.low * d1;
+        return;
+    }
+    const uint64_t d2 = uint64_t(int64_t(dropSizes[1]));
+    const uint64_t d3 = uint64_t(int64_t(dropSizes[2]));
+    counters[plane] += (a.low - a.both) * d1 + (a.high - a.both) * d2 + a.both * d3;
+}
+
+// ---- reference: byte tables ----
+
+void CountReference(const uint8_t* data, size_t lineBytes, size_t lines, int planes, const int dropSizes[3],
+                    int bits, uint64_t counters[8])
+{
+    const uint64_t d1 = uint64_t(int64_t(dropSizes[0]));
+    const uint64_t d2 = uint64_t(int64_t(dropSizes[1]));
+    const uint64_t d3 = uint64_t(int64_t(dropSizes[2]));
+    const uint8_t* p = data;
+    for (size_t l = 0; l < lines; ++l) {
+        for (int j = 0; j < planes; ++j) {
+            for (size_t i = 0; i < lineBytes; ++i, ++p) {
+                const uint8_t b = *p;
+                if (bits == 1)
+                    counters[j] += g_tables.levelSum1[b] * d1;
+                else
+                    counters[j] += g_tables.drops1[b] * d1 + g_tables.drops2[b] * d2 + g_tables.drops3[b] * d3;
+            }
+        }
+    }
+}
+
+void SampleSumsReference(const uint8_t* line, size_t samples, size_t bps, int bits, int64_t* sums)
+{
+    const uint8_t* table = bits == 1 ? g_tables.levelSum1 : g_tables.levelSum2;
+    for (size_t n = 0; n < samples; ++n) {
+        int64_t s = 0;
+        for (size_t j = 0; j < bps; ++j)
+            s += table[line[n * bps + j]];
+        sums[n] += s;
+    }
+}
+
+// ---- 64-bit word kernels, one body for both bit counts ----
+
+struct SwarCount
+{
+    static inline __attribute__((always_inline)) uint64_t Pop(uint64_t x)
+    {
+        x = x - ((x >> 1) & kLow);
+        x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return (x * 0x0101010101010101ULL) >> 56;
+    }
+};
+
+struct HardwareCount
+{
+    // Only ever inlined into functions compiled for popcnt.
+    static inline __attribute__((always_inline)) uint64_t Pop(uint64_t x) { return uint64_t(__builtin_popcountll(x)); }
+};
+
+template <class P>
+inline __attribute__((always_inline)) void AccWord2(uint64_t w, Acc& a)
+{
+    const uint64_t lo = w & kLow;
+    const uint64_t hi = (w >> 1) & kLow;
+    a.low += P::Pop(lo);
+    a.high += P::Pop(hi);
+    a.both += P::Pop(lo & hi);
+}
+
+template <class P, int Bits>
+inline __attribute__((always_inline)) void AccRange(const uint8_t* p, size_t n, Acc& a)
+{
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        if (Bits == 1)
+            a.low += P::Pop(Load64(p + i));
+        else
+            AccWord2<P>(Load64(p + i), a);
+    }
+    const size_t t = n - i;
+    if (t == 0)
+        return;
+    const uint64_t w = n >= 8 ? LoadTail(p + n, t) : LoadPartial(p + i, t);
+    if (Bits == 1)
+        a.low += P::Pop(w);
+    else
+        AccWord2<P>(w, a);
+}
+
+template <class P, int Bits>
+inline __attribute__((always_inline)) void CountWordsT(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
+                                                       const int dropSizes[3], uint64_t counters[8])
+{
+    Acc acc[8];
+    const uint8_t* p = data;
+    for (size_t l = 0; l < lines; ++l) {
+        for (int j = 0; j < planes; ++j, p += lineBytes)
+            AccRange<P, Bits>(p, lineBytes, acc[j]);
+    }
+    for (int j = 0; j < planes; ++j)
+        AddCounts(counters, j, acc[j], Bits, dropSizes);
+}
+
+template <class P, int Bits>
+inline __attribute__((always_inline)) void SampleSumsT(const uint8_t* line, size_t samples, size_t bps,
+                                                       const uint8_t* limit, int64_t* sums)
+{
+    const uint64_t mask = bps < 8 ? (uint64_t(1) << (8 * bps)) - 1 : ~uint64_t(0);
+    for (size_t n = 0; n < samples; ++n) {
+        const uint8_t* p = line + n * bps;
+        uint64_t s = 0;
+        if (bps < 8) {
+            const uint64_t w = p + 8 <= limit ? (Load64(p) & mask) : LoadPartial(p, bps);
+            s = Bits == 1 ? P::Pop(w) : P::Pop(w) + P::Pop(w & kHigh);
+        } else {
+            size_t i = 0;
+            for (; i + 8 <= bps; i += 8) {
+                const uint64_t w = Load64(p + i);
+                s += Bits == 1 ? P::Pop(w) : P::Pop(w) + P::Pop(w & kHigh);
+            }
+            if (i < bps) {
+                const uint64_t w = LoadTail(p + bps, bps - i);
+                s += Bits == 1 ? P::Pop(w) : P::Pop(w) + P::Pop(w & kHigh);
+            }
+        }
+        sums[n] += int64_t(s);
+    }
+}
+
+void CountSwar(const uint8_t* data, size_t lineBytes, size_t lines, int planes, const int dropSizes[3], int bits,
+               uint64_t counters[8])
+{
+    if (bits == 1)
+        CountWordsT<SwarCount, 1>(data, lineBytes, lines, planes, dropSizes, counters);
+    else
+        CountWordsT<SwarCount, 2>(data, lineBytes, lines, planes, dropSizes, counters);
+}
+
+void SampleSumsSwar(const uint8_t* line, size_t samples, size_t bps, int bits, const uint8_t* limit, int64_t* sums)
+{
+    if (bits == 1)
+        SampleSumsT<SwarCount, 1>(line, samples, bps, limit, sums);
+    else
+        SampleSumsT<SwarCount, 2>(line, samples, bps, limit, sums);
+}
+
+#if INKCOUNT_X86
+
+__attribute__((target("popcnt"))) void CountPopcnt(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
+                                                   const int dropSizes[3], int bits, uint64_t counters[8])
+{
+    if (bits == 1)
+        CountWordsT<HardwareCount, 1>(data, lineBytes, lines, planes, dropSizes, counters);
+    else
+        CountWordsT<HardwareCount, 2>(data, lineBytes, lines, planes, dropSizes, counters);
+}
+
+__attribute__((target("popcnt"))) void SampleSumsPopcnt(const uint8_t* line, size_t samples, size_t bps, int bits,
+                                                        const uint8_t* limit, int64_t* sums)
+{
+    if (bits == 1)
+        SampleSumsT<HardwareCount, 1>(line, samples, bps, limit, sums);
+    else
+        SampleSumsT<HardwareCount, 2>(line, samples, bps, limit, sums);
+}
+
+#define INKCOUNT_AVX512 __attribute__((target("popcnt,avx512f,avx512bw,avx512vpopcntdq")))
+
+template <int Bits>
+INKCOUNT_AVX512 inline __attribute__((always_inline)) void AccVectorAvx512(__m512i v, __m512i& low, __m512i& high,
+                                                                          __m512i& both)
+{
+    if (Bits == 1) {
+        low = _mm512_add_epi64(low, _mm512_popcnt_epi64(v));
+        return;
+    }
+    const __m512i m = _mm512_set1_epi64(int64_t(kLow));
+    const __m512i lo = _mm512_and_si512(v, m);
+    const __m512i hi = _mm512_and_si512(_mm512_srli_epi64(v, 1), m);
+    low = _mm512_add_epi64(low, _mm512_popcnt_epi64(lo));
+    high = _mm512_add_epi64(high, _mm512_popcnt_epi64(hi));
+    both = _mm512_add_epi64(both, _mm512_popcnt_epi64(_mm512_and_si512(lo, hi)));
+}
+
+// Sums of one range of n bytes: 64 bytes per step, the last step with a byte mask (no read
+// past the range).
+template <int Bits>
+INKCOUNT_AVX512 inline __attribute__((always_inline)) void AccRangeAvx512(const uint8_t* p, size_t n, __m512i& low,
+                                                                         __m512i& high, __m512i& both)
+{
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64)
+        AccVectorAvx512<Bits>(_mm512_loadu_si512(p + i), low, high, both);
+    if (i < n) {
+        const __mmask64 k = _cvtu64_mask64(~uint64_t(0) >> (64 - (n - i)));
+        AccVectorAvx512<Bits>(_mm512_maskz_loadu_epi8(k, p + i), low, high, both);
+    }
+}
+
+template <int Bits>
+INKCOUNT_AVX512 void CountAvx512T(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
+                                  const int dropSizes[3], uint64_t counters[8])
+{
+    __m512i low[8], high[8], both[8];
+    for (int j = 0; j < 8; ++j)
+        low[j] = high[j] = both[j] = _mm512_setzero_si512();
+    const uint8_t* p = data;
+    for (size_t l = 0; l < lines; ++l) {
+        for (int j = 0; j < planes; ++j, p += lineBytes)
+            AccRangeAvx512<Bits>(p, lineBytes, low[j], high[j], both[j]);
+    }
+    for (int j = 0; j < planes; ++j) {
+        Acc a;
+        a.low = uint64_t(_mm512_reduce_add_epi64(low[j]));
+        a.high = uint64_t(_mm512_reduce_add_epi64(high[j]));
+        a.both = uint64_t(_mm512_reduce_add_epi64(both[j]));
+        AddCounts(counters, j, a, Bits, dropSizes);
+    }
+}
+
+INKCOUNT_AVX512 void CountAvx512(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
+                                 const int dropSizes[3], int bits, uint64_t counters[8])
+{
+    if (bits == 1)
+        CountAvx512T<1>(data, lineBytes, lines, planes, dropSizes, counters);
+    else
+        CountAvx512T<2>(data, lineBytes, lines, planes, dropSizes, counters);
+}
+
+// Samples of 64 bytes and more go through vectors, shorter ones through popcnt words.
+template <int Bits>
+INKCOUNT_AVX512 void SampleSumsAvx512T(const uint8_t* line, size_t samples, size_t bps, const uint8_t* limit,
+                                       int64_t* sums)
+{
+    if (bps < 64) {
+        SampleSumsT<HardwareCount, Bits>(line, samples, bps, limit, sums);
+        return;
+    }
+    const __m512i h = _mm512_set1_epi64(int64_t(kHigh));
+    for (size_t n = 0; n < samples; ++n) {
+        const uint8_t* p = line + n * bps;
+        __m512i acc = _mm512_setzero_si512();
+        __m512i high = _mm512_setzero_si512();
+        size_t i = 0;
+        for (; i + 64 <= bps; i += 64) {
+            const __m512i v = _mm512_loadu_si512(p + i);
+            acc = _mm512_add_epi64(acc, _mm512_popcnt_epi64(v));
+            if (Bits == 2)
+                high = _mm512_add_epi64(high, _mm512_popcnt_epi64(_mm512_and_si512(v, h)));
+        }
+        if (i < bps) {
+            const __mmask64 k = _cvtu64_mask64(~uint64_t(0) >> (64 - (bps - i)));
+            const __m512i v = _mm512_maskz_loadu_epi8(k, p + i);
+            acc = _mm512_add_epi64(acc, _mm512_popcnt_epi64(v));
+            if (Bits == 2)
+                high = _mm512_add_epi64(high, _mm512_popcnt_epi64(_mm512_and_si512(v, h)));
+        }
+        acc = _mm512_add_epi64(acc, high);
+        sums[n] += _mm512_reduce_add_epi64(acc);
+    }
+}
+
+INKCOUNT_AVX512 void SampleSumsAvx512(const uint8_t* line, size_t samples, size_t bps, int bits,
+                                      const uint8_t* limit, int64_t* sums)
+{
+    if (bits == 1)
+        SampleSumsAvx512T<1>(line, samples, bps, limit, sums);
+    else
+        SampleSumsAvx512T<2>(line, samples, bps, limit, sums);
+}
+
+#endif // INKCOUNT_X86
+
+Kernel DetectBest()
+{
+#if INKCOUNT_X86
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+        && __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("popcnt"))
+        return Kernel::Avx512;
+    if (__builtin_cpu_supports("popcnt"))
+        return Kernel::Popcnt;
+#endif
+    return Kernel::Swar;
+}
+
+Kernel Best()
+{
+    static const Kernel best = DetectBest();
+    return best;
+}
+
+} // namespace
+
+bool KernelAvailable(Kernel kernel)
+{
+    switch (kernel) {
+    case Kernel::Reference:
+    case Kernel::Swar:
+        return true;
+    case Kernel::Popcnt:
+        return Best() == Kernel::Popcnt || Best() == Kernel::Avx512;
+    case Kernel::Avx512:
+        return Best() == Kernel::Avx512;
+    }
+    return false;
+}
+
+Kernel BestKernel()
+{
+    return Best();
+}
+
+const char* KernelName(Kernel kernel)
+{
+    switch (kernel) {
+    case Kernel::Reference: return "reference";
+    case Kernel::Swar: return "swar";
+    case Kernel::Popcnt: return "popcnt";
+    case Kernel::Avx512: return "avx512";
+    }
+    return "unknown";
+}
+
+const ByteTables& Tables()
+{
+    return g_tables;
+}
+
+void CountDrops(Kernel kernel, const uint8_t* data, size_t lineBytes, size_t lines, int planes,
+                const int dropSizes[3], int bits, uint64_t counters[8])
+{
+    if (planes < 1 || planes > 8 || (bits != 1 && bits != 2) || lineBytes == 0 || lines == 0)
+        return;
+    if (!KernelAvailable(kernel))
+        kernel = Kernel::Swar;
+    switch (kernel) {
+    case Kernel::Reference:
+        CountReference(data, lineBytes, lines, planes, dropSizes, bits, counters);
+        return;
+#if INKCOUNT_X86
+    case Kernel::Popcnt:
+        CountPopcnt(data, lineBytes, lines, planes, dropSizes, bits, counters);
+        return;
+    case Kernel::Avx512:
+        CountAvx512(data, lineBytes, lines, planes, dropSizes, bits, counters);
+        return;
+#endif
+    default:
+        CountSwar(data, lineBytes, lines, planes, dropSizes, bits, counters);
+        return;
+    }
+}
+
+void CountDrops(const uint8_t* data, size_t lineBytes, size_t lines, int planes, const int dropSizes[3], int bits,
+                uint64_t counters[8])
+{
+    CountDrops(Best(), data, lineBytes, lines, planes, dropSizes, bits, counters);
+}
+
+void AddSampleLevelSums(Kernel kernel, const uint8_t* line, size_t samples, size_t bytesPerSample, int bits,
+                        const uint8_t* limit, int64_t* sums)
+{
+    if ((bits != 1 && bits != 2) || samples == 0 || bytesPerSample == 0)
+        return;
+    if (!KernelAvailable(kernel))
+        kernel = Kernel::Swar;
+    switch (kernel) {
+    case Kernel::Reference:
+        SampleSumsReference(line, samples, bytesPerSample, bits, sums);
+        return;
+#if INKCOUNT_X86
+    case Kernel::Popcnt:
+        SampleSumsPopcnt(line, samples, bytesPerSample, bits, limit, sums);
+        return;
+    case Kernel::Avx512:
+        SampleSumsAvx512(line, samples, bytesPerSample, bits, limit, sums);
+        return;
+#endif
+    default:
+        SampleSumsSwar(line, samples, bytesPerSample, bits, limit, sums);
+        return;
+    }
+}
+
+void AddSampleLevelSums(const uint8_t* line, size_t samples, size_t bytesPerSample, int bits, const uint8_t* limit,
+                        int64_t* sums)
+{
+    AddSampleLevelSums(Best(), line, samples, bytesPerSample, bits, limit, sums);
+}
+
+} // namespace inkcount

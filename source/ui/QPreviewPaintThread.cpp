@@ -1,0 +1,489 @@
+#include "QPreviewPaintThread.h"
+
+#include "InkDropCount.h"
+#include "PrinterGlobals.h"
+#include "ProgramLog.h"
+#include "PrtFile.h"
+#include "QPrinterCfgParam.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr int kMinPlanes = 4;
+constexpr int kMaxPlanes = 8;
+// A band or an image beyond these sizes is refused rather than risked.
+constexpr int64_t kMaxBandBytes = int64_t(1) << 30;
+constexpr int64_t kMaxImageBytes = int64_t(512) << 20;
+
+// Drawn planes, cyan, magenta, yellow, black.
+constexpr int kPlanesOf4[4] = {2, 1, 0, 3};
+constexpr int kPlanesOf8[4] = {6, 1, 3, 7};
+// Extra colours of eight-plane files and what each adds to cyan, magenta, yellow, black.
+constexpr int kExtraPlanes[4] = {0, 2, 5, 4};
+constexpr double kExtraWeights[4][4] = {
+    {0.0, 0.7, 0.9, 0.0},
+    {0.0, 1.0, 1.0, 0.0},
+    {0.94, 0.73, 0.0, 0.0},
+    {0.0, 0.0, 0.0, 0.5},
+};
+
+// Drop-size kind of each printer ID 0..250; -1 for the unlisted ones.
+int DropKind(int id)
+{
+    switch (id) {
+    case 0: case 1: case 2: case 54:
+        return 0;
+    case 3: case 4: case 5: case 6: case 7: case 10: case 12: case 13:
+        return 1;
+    case 14:
+        return -6;
+    case 55:
+        return 2;
+    case 56: case 58: case 101: case 202: case 203: case 204: case 205: case 206: case 250:
+        return 4;
+    case 100: case 102: case 103: case 104: case 105:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+bool StopRequested()
+{
+    return QThread::currentThread()->isInterruptionRequested();
+}
+
+// The folder a search or save uses: the one PreviewFileInfo names, the folder of the file it
+// names, or the current folder when it names nothing.
+QString PreviewFolderOf(const _PRNFILE_INFO* rec)
+{
+    const QFileInfo& info = rec->PreviewFileInfo;
+    if (info.filePath().isEmpty())
+        return QDir::currentPath();
+    QFileInfo fresh(info.filePath());
+    return fresh.isDir() ? fresh.absoluteFilePath() : fresh.absolutePath();
+}
+
+// Limit of the preview threshold in bytes: whole GiB, truncated toward zero.
+int64_t ThresholdBytes(double gib)
+{
+    if (std::isnan(gib))
+        return 0;
+    const double whole = std::trunc(std::max(-8.0e9, std::min(8.0e9, gib)));
+    return int64_t(whole) * (int64_t(1) << 30);
+}
+
+} // namespace
+
+PreviewGeometry ComputePreviewGeometry(int width, int lines, int bitsPerPixel, int xdpi, int ydpi, int maxSize)
+{
+    PreviewGeometry g;
+    if (width <= 0 || lines <= 0 || xdpi <= 0 || ydpi <= 0 || maxSize <= 0)
+        return g;
+    const int64_t W = width;
+    const int64_t L = lines;
+    const int64_t X = xdpi;
+    const int64_t Y = ydpi;
+    const int64_t q = bitsPerPixel == 1 ? 8 : 4;
+    g.pixelsPerByte = int(q);
+    const double r = double(std::max(X, Y)) / double(std::min(X, Y));
+    const int64_t wI = W / X;
+    const int64_t hI = L / Y;
+
+    const double wInch = double(W) / double(X);
+    const double hInch = double(L) / double(Y);
+    g.elongated = std::max(wInch, hInch) / std::min(wInch, hInch) > 3.0;
+    g.horizontal = (!g.elongated && wI >= hI) || (g.elongated && wI <= hI);
+
+    const int64_t dim = g.horizontal ? W : L;
+    int64_t s = 1;
+    int64_t k = 0;
+    while (dim / s > maxSize) {
+        ++k;
+        s = k * q;
+    }
+    g.step = s;
+
+    double dy = 0.0;
+    if (g.horizontal) {
+        g.sampleWidth = s;
+        dy = Y >= X ? double(s) * r : double(s) / r;
+    } else {
+        const double v = X >= Y ? double(s) * r : double(s) / r;
+        int64_t sw = std::max<int64_t>(1, int64_t(std::min(v, 4.0e18)));
+        sw = (sw + 7) / 8 * 8;
+        g.sampleWidth = sw;
+        dy = X >= Y ? double(sw) / r : double(sw) * r;
+    }
+    g.sampleHeight = dy;
+    g.rows = std::max<int64_t>(1, int64_t(std::min(dy, 4.0e18)));
+    g.bytesPerSample = g.sampleWidth == 1 ? 0 : g.sampleWidth / q;
+    g.imageWidth = W / g.sampleWidth;
+    g.imageHeight = int64_t(std::min(double(L) / dy, 4.0e18));
+
+    const int64_t m = bitsPerPixel == 1 ? 1 : 3;
+    const double f = bitsPerPixel == 1 ? 1.0 : double(std::min(X, Y)) / double(std::max(X, Y));
+    const double product = double(g.sampleWidth) * double(g.rows) * double(m);
+    g.fullScale = product * f < 4.0e18 ? int64_t(double(g.sampleWidth * g.rows * m) * f) : INT64_MAX;
+    g.remainder = L - g.imageHeight * g.rows;
+    return g;
+}
+
+void PreviewDropSizes(int nPrinterId, int dropSizes[3])
+{
+    dropSizes[0] = dropSizes[1] = dropSizes[2] = -1;
+    if (nPrinterId < 0 || nPrinterId > 250)
+        return;
+    switch (DropKind(nPrinterId)) {
+    case 1:
+    case 4:
+        dropSizes[0] = 7;
+        dropSizes[1] = 14;
+        dropSizes[2] = 21;
+        break;
+    case 3:
+        dropSizes[0] = 5;
+        dropSizes[1] = 7;
+        dropSizes[2] = 12;
+        break;
+    default:
+        break;
+    }
+}
+
+QPreviewPaintThread::QPreviewPaintThread(QObject* /*parent*/) : QObject(nullptr)
+{
+    RegisterPrnFileInfoMetaType();
+    int err = 0;
+    m_pCfgParam = QPrinterCfgParam::GetInstance(&err, 0);
+}
+
+QPreviewPaintThread::~QPreviewPaintThread()
+{
+    if (m_pCfgParam)
+        m_pCfgParam->Release();
+    m_pCfgParam = nullptr;
+}
+
+bool QPreviewPaintThread::LastInkCost(PreviewInkCost* out) const
+{
+    QMutexLocker lock(&m_inkMutex);
+    if (!m_bHasInkCost)
+        return false;
+    if (out)
+        *out = m_lastInkCost;
+    return true;
+}
+
+bool QPreviewPaintThread::CreatePreviewFolder(_PRNFILE_INFO* pPrnFile)
+{
+    if (!pPrnFile)
+        return false;
+    // A cleaned absolute path has no "..", so the mirror below stays inside preview/.
+    const QString folder = QDir::cleanPath(pPrnFile->PrnFileInfo.absolutePath());
+    static const QRegularExpression kDrive(QStringLiteral("[a-zA-Z ](?=:/)"));
+    static const QRegularExpression kFromSlash(QStringLiteral("/+.*$"));
+    QString relative;
+    const QRegularExpressionMatch drive = kDrive.match(folder);
+    if (drive.hasMatch()) {
+        const QRegularExpressionMatch rest = kFromSlash.match(folder);
+        if (!rest.hasMatch())
+            return false;
+        relative = QStringLiteral("preview/") + drive.captured(0) + rest.captured(0);
+    } else {
+        if (!folder.startsWith(QLatin1Char('/')))
+            return false;
+        relative = QStringLiteral("preview") + folder;
+    }
+    relative = QDir::cleanPath(relative);
+    const QDir current = QDir::current();
+    if (!QFileInfo(current, relative).isDir() && !current.mkpath(relative))
+        return false;
+    pPrnFile->PreviewFileInfo = QFileInfo(relative);
+    return true;
+}
+
+bool QPreviewPaintThread::calcuInkCost(unsigned char* data, int lineBytes, int lines, int planes, int* dropSizes,
+                                       int bits)
+{
+    if (!dropSizes || dropSizes[0] == -1) {
+        LOG4CPLUS_ERROR(g_logger, LOG4CPLUS_TEXT("[UI]Error: drop size is undefined."));
+        return false;
+    }
+    if (!data || lineBytes <= 0 || lines <= 0 || planes <= 0)
+        return true;
+    if (bits != 1 && bits != 2) {
+        LOG4CPLUS_ERROR_FMT(g_logger, LOG4CPLUS_TEXT("[UI]Error: grey level is invalid, %d"), bits);
+        return false;
+    }
+    if (planes > kMaxPlanes)
+        return false; // eight counters only
+    inkcount::CountDrops(data, size_t(lineBytes), size_t(lines), planes, dropSizes, bits, m_nInkCost);
+    return true;
+}
+
+void QPreviewPaintThread::StoreInkCost(const QString& path, int planes)
+{
+    PreviewInkCost cost;
+    cost.filePath = path;
+    cost.planes = planes;
+    std::memcpy(cost.counters, m_nInkCost, sizeof cost.counters);
+    QByteArray block;
+    auto put32 = [&block](uint32_t v) {
+        const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
+        block.append(bytes, 4);
+    };
+    put32(kInkCostLabel);
+    put32(kInkCostLabel);
+    for (int j = 0; j < planes; ++j)
+        put32(uint32_t(m_nInkCost[j] / 1000000u));
+    cost.block = block;
+
+    QMutexLocker lock(&m_inkMutex);
+    m_lastInkCost = cost;
+    m_bHasInkCost = true;
+}
+
+void QPreviewPaintThread::slot_updatePreviewInfo(_PRNFILE_INFO* pPrnFile)
+{
+    if (!pPrnFile)
+        return;
+    const QString path = pPrnFile->PrnFileInfo.absoluteFilePath();
+
+    // 1. The file: missing, or not readable and writable (it is only ever read).
+    int code = 0;
+    QFile file(path);
+    if (QFileInfo::exists(path)) {
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !QFileInfo(path).isWritable())
+            code = PrnStateUnreadable;
+    } else {
+        code = PrnStateMissing;
+    }
+
+    // 2. The resolution of the header copy must be one of the printer's.
+    bool resolutionKnown = false;
+    if (m_pCfgParam) {
+        const int count = m_pCfgParam->get_cntofres();
+        for (int i = 0; i < count && !resolutionKnown; ++i) {
+            resolutionKnown = m_pCfgParam->get_resolutionXDPI(i) == pPrnFile->PrtHeader.nXDPI
+                              && m_pCfgParam->get_resolutionYDPI(i) == pPrnFile->PrtHeader.nYDPI;
+        }
+    }
+    if (!resolutionKnown)
+        code = PrnStateResolution;
+
+    if (code != 0) {
+        pPrnFile->nFileState = code;
+        emit signal_PreviewUpdateResult(pPrnFile);
+        return;
+    }
+
+    int dropSizes[3];
+    PreviewDropSizes(g_nPrinterId, dropSizes);
+
+    CreatePreviewFolder(pPrnFile);
+    const QString folder = PreviewFolderOf(pPrnFile);
+
+    // An existing picture of the same base name is taken as it is, the newest first.
+    const QString baseName = pPrnFile->PrnFileInfo.completeBaseName();
+    const QFileInfoList pictures = QDir(folder).entryInfoList(
+        {QStringLiteral("*.bmp"), QStringLiteral("*.png")}, QDir::Files, QDir::Time);
+    for (const QFileInfo& picture : pictures) {
+        if (picture.completeBaseName() == baseName) {
+            pPrnFile->PreviewFileInfo = QFileInfo(picture.absoluteFilePath());
+            pPrnFile->nFileState = PrnStatePreviewReady;
+            emit signal_PreviewUpdateResult(pPrnFile);
+            return;
+        }
+    }
+
+    if (m_pCfgParam && m_pCfgParam->get_previewautooff() != 0
+        && file.size() > ThresholdBytes(m_pCfgParam->get_previewthreshold())) {
+        pPrnFile->nFileState = PrnStatePreviewOff;
+        emit signal_PreviewUpdateResult(pPrnFile);
+        return;
+    }
+
+    const int state = MakePreview(pPrnFile, file, folder, dropSizes);
+    file.close();
+    if (state >= 0)
+        pPrnFile->nFileState = state;
+    emit signal_PreviewUpdateResult(pPrnFile);
+}
+
+int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const QString& folder,
+                                     const int dropSizes[3])
+{
+    _PRT_HEADER header;
+    if (ReadPrtHeader(file, &header) < kPrtHeaderSize)
+        return PrnStateUnreadable;
+    const PrtHeaderError headerError = CheckPrtHeader(header);
+    if (headerError == PrtHeaderError::Colors
+        || (headerError == PrtHeaderError::None && (header.nColors < kMinPlanes || header.nColors > kMaxPlanes)))
+        return PrnStateColorCount;
+    if (headerError != PrtHeaderError::None)
+        return PrnStateUnreadable;
+
+    const int planes = header.nColors;
+    const int bits = header.nBitsPerPixel;
+    const PreviewGeometry g =
+        ComputePreviewGeometry(header.nWidth, header.nHeight, bits, header.nXDPI, header.nYDPI, m_nMaxPreviewSize);
+    m_nElongated = g.elongated ? 1 : 0;
+
+    const int64_t lineBytes = PrtPlaneLineBytes(header);
+    const int64_t rasterLineBytes = lineBytes * planes;
+    if (g.rows > kMaxBandBytes / rasterLineBytes
+        || g.imageWidth > kMaxImageBytes / 3 || g.imageHeight > kMaxImageBytes
+        || (g.imageWidth > 0 && g.imageHeight > kMaxImageBytes / (g.imageWidth * 3))) {
+        LOG4CPLUS_ERROR_FMT(g_logger, LOG4CPLUS_TEXT("[UI]Error: prn file is too large for a preview: %s"),
+                            qUtf8Printable(pPrnFile->PrnFileInfo.absoluteFilePath()));
+        return PrnStateUnreadable;
+    }
+    const int64_t bandBytes = rasterLineBytes * g.rows;
+    const int64_t imageWidth = g.imageWidth;
+    const int64_t imageHeight = g.imageHeight;
+    const int64_t bps = g.bytesPerSample;
+    const int64_t fullScale = std::max<int64_t>(1, g.fullScale);
+
+    std::memset(m_nInkCost, 0, sizeof m_nInkCost);
+    bool countingOk = true;
+
+    std::vector<uint8_t> band;
+    std::vector<int64_t> sums;
+    try {
+        band.assign(size_t(bandBytes) + 8, 0); // the padding lets word loads run past the last sample
+        sums.assign(size_t(4 * imageWidth), 0);
+    } catch (const std::bad_alloc&) {
+        LOG4CPLUS_ERROR_FMT(g_logger, LOG4CPLUS_TEXT("[UI]Error: prn file is too large for a preview: %s"),
+                            qUtf8Printable(pPrnFile->PrnFileInfo.absoluteFilePath()));
+        return PrnStateUnreadable;
+    }
+    uint8_t* const data = band.data();
+    const uint8_t* const limit = data + band.size();
+
+    // Rows that are never drawn stay white.
+    QImage image;
+    if (imageWidth > 0 && imageHeight > 0) {
+        image = QImage(int(imageWidth), int(imageHeight), QImage::Format_RGB888);
+        if (!image.isNull())
+            image.fill(Qt::white);
+    }
+
+    const int* drawn = planes == kMaxPlanes ? kPlanesOf8 : kPlanesOf4;
+    // Per byte, what an extra colour adds to each drawn colour, each product truncated on its own.
+    std::vector<int32_t> extraAdd;
+    if (planes == kMaxPlanes && bps > 0) {
+        const uint8_t* levels = bits == 1 ? inkcount::Tables().levelSum1 : inkcount::Tables().levelSum2;
+        extraAdd.assign(4 * 4 * 256, 0);
+        for (int e = 0; e < 4; ++e)
+            for (int c = 0; c < 4; ++c)
+                for (int v = 0; v < 256; ++v)
+                    extraAdd[size_t((e * 4 + c) * 256 + v)] = int32_t(double(levels[v]) * kExtraWeights[e][c]);
+    }
+    const int q = g.pixelsPerByte;
+    const int pixelMask = bits == 1 ? 1 : 3;
+
+    for (int64_t row = 0; row < imageHeight; ++row) {
+        if (StopRequested())
+            return -1;
+        if (file.read(reinterpret_cast<char*>(data), bandBytes) != bandBytes) {
+            LOG4CPLUS_ERROR(g_logger, LOG4CPLUS_TEXT("[UI]Error: failed to read from prn file."));
+            break;
+        }
+        if (!calcuInkCost(data, int(lineBytes), int(g.rows), planes, const_cast<int*>(dropSizes), bits))
+            countingOk = false;
+        if (image.isNull())
+            continue;
+
+        std::fill(sums.begin(), sums.end(), 0);
+        int64_t* const colour[4] = {&sums[0], &sums[size_t(imageWidth)], &sums[size_t(2 * imageWidth)],
+                                    &sums[size_t(3 * imageWidth)]};
+        if (bps > 0) {
+            for (int64_t l = 0; l < g.rows; ++l) {
+                const uint8_t* raster = data + l * rasterLineBytes;
+                for (int c = 0; c < 4; ++c)
+                    inkcount::AddSampleLevelSums(raster + drawn[c] * lineBytes, size_t(imageWidth), size_t(bps), bits,
+                                                 limit, colour[c]);
+                if (extraAdd.empty())
+                    continue;
+                for (int e = 0; e < 4; ++e) {
+                    const uint8_t* extra = raster + kExtraPlanes[e] * lineBytes;
+                    const int32_t* add = &extraAdd[size_t(e * 4 * 256)];
+                    for (int64_t n = 0; n < imageWidth; ++n) {
+                        for (int64_t j = 0; j < bps; ++j) {
+                            const uint8_t v = extra[n * bps + j];
+                            if (v == 0)
+                                continue;
+                            for (int c = 0; c < 4; ++c)
+                                colour[c][n] += add[c * 256 + v];
+                        }
+                    }
+                }
+            }
+        } else {
+            // One pixel per sample, from the first raster line of the band.
+            for (int c = 0; c < 4; ++c) {
+                const uint8_t* plane = data + drawn[c] * lineBytes;
+                for (int64_t n = 0; n < imageWidth; ++n)
+                    colour[c][n] = (plane[n / q] >> ((q - 1 - n % q) * bits)) & pixelMask;
+            }
+        }
+
+        uchar* out = image.scanLine(int(row));
+        for (int64_t n = 0; n < imageWidth; ++n) {
+            const int64_t C = std::min(colour[0][n], fullScale);
+            const int64_t M = std::min(colour[1][n], fullScale);
+            const int64_t Y = std::min(colour[2][n], fullScale);
+            const int64_t K = std::min(colour[3][n], fullScale);
+            const double T = double(fullScale);
+            out[3 * n] = uchar(int(255.0 * double(fullScale - C) / T * double(fullScale - K) / T));
+            out[3 * n + 1] = uchar(int(255.0 * double(fullScale - M) / T * double(fullScale - K) / T));
+            out[3 * n + 2] = uchar(int(255.0 * double(fullScale - Y) / T * double(fullScale - K) / T));
+        }
+    }
+
+    // The lines below the last image row are counted, not drawn, in pieces of one band.
+    int64_t remaining = g.remainder;
+    if (remaining < 0) {
+        LOG4CPLUS_ERROR(g_logger, LOG4CPLUS_TEXT("[UI]Error: failed to read last lines from prn file."));
+        countingOk = false;
+    }
+    while (remaining > 0) {
+        if (StopRequested())
+            return -1;
+        const int64_t pieceLines = std::min(remaining, g.rows);
+        const int64_t pieceBytes = pieceLines * rasterLineBytes;
+        if (file.read(reinterpret_cast<char*>(data), pieceBytes) != pieceBytes) {
+            LOG4CPLUS_ERROR(g_logger, LOG4CPLUS_TEXT("[UI]Error: failed to read last lines from prn file."));
+            countingOk = false;
+            break;
+        }
+        if (!calcuInkCost(data, int(lineBytes), int(pieceLines), planes, const_cast<int*>(dropSizes), bits))
+            countingOk = false;
+        remaining -= pieceLines;
+    }
+
+    if (countingOk)
+        StoreInkCost(pPrnFile->PrnFileInfo.absoluteFilePath(), planes);
+
+    if (!image.isNull()) {
+        const QString target = folder + QLatin1Char('/') + pPrnFile->PrnFileInfo.completeBaseName()
+                               + QStringLiteral(".png");
+        if (image.save(target, "PNG"))
+            pPrnFile->PreviewFileInfo = QFileInfo(target);
+    }
+    return PrnStatePreviewReady;
+}
