@@ -1,0 +1,171 @@
+// The word kernels against the byte-table reference, bit for bit.
+
+#include "InkDropCount.h"
+
+#include <QtTest>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+using inkcount::Kernel;
+
+namespace {
+
+QList<Kernel> FastKernels()
+{
+    QList<Kernel> kernels;
+    for (Kernel k : {Kernel::Swar, Kernel::Popcnt, Kernel::Avx512})
+        if (inkcount::KernelAvailable(k))
+            kernels << k;
+    return kernels;
+}
+
+std::vector<uint8_t> RandomBytes(size_t n, uint32_t seed, int density)
+{
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> bytes(n);
+    for (auto& b : bytes) {
+        // density 0: sparse (mostly zero bytes), 1: uniform, 2: mostly full
+        const uint32_t v = rng();
+        b = uint8_t(v);
+        if (density == 0 && (v >> 8) % 4 != 0)
+            b = 0;
+        if (density == 2 && (v >> 8) % 4 != 0)
+            b = 0xFF;
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestInkCount : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tables();
+    void kernelsMatchReference_data();
+    void kernelsMatchReference();
+    void wrapsAsUnsignedSums();
+    void sampleSumsMatchReference_data();
+    void sampleSumsMatchReference();
+};
+
+void TestInkCount::tables()
+{
+    const inkcount::ByteTables& t = inkcount::Tables();
+    QCOMPARE(int(t.levelSum1[0x00]), 0);
+    QCOMPARE(int(t.levelSum1[0xFF]), 8);
+    QCOMPARE(int(t.levelSum1[0x81]), 2);
+    QCOMPARE(int(t.levelSum2[0xFF]), 12);
+    // 11 10 01 00: one level of each value
+    QCOMPARE(int(t.levelSum2[0xE4]), 6);
+    QCOMPARE(int(t.drops1[0xE4]), 1);
+    QCOMPARE(int(t.drops2[0xE4]), 1);
+    QCOMPARE(int(t.drops3[0xE4]), 1);
+    // 10 10 10 01
+    QCOMPARE(int(t.drops1[0xA9]), 1);
+    QCOMPARE(int(t.drops2[0xA9]), 3);
+    QCOMPARE(int(t.drops3[0xA9]), 0);
+    for (int v = 0; v < 256; ++v)
+        QCOMPARE(t.levelSum2[v], uint8_t(t.drops1[v] + 2 * t.drops2[v] + 3 * t.drops3[v]));
+}
+
+void TestInkCount::kernelsMatchReference_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("planes");
+    QTest::addColumn<int>("density");
+    for (int bits : {1, 2})
+        for (int planes : {1, 4, 5, 8})
+            for (int density : {0, 1, 2})
+                QTest::addRow("bits %d planes %d density %d", bits, planes, density) << bits << planes << density;
+}
+
+// Plane lines of every length modulo 8 (and past 64 for the vector kernel), with the padding
+// byte at the end of each line counted like any other.
+void TestInkCount::kernelsMatchReference()
+{
+    QFETCH(int, bits);
+    QFETCH(int, planes);
+    QFETCH(int, density);
+    const int drops[3] = {7, 14, 21};
+    uint32_t seed = 1;
+    for (size_t lineBytes = 1; lineBytes <= 150; lineBytes += (lineBytes < 24 ? 1 : 7)) {
+        for (size_t lines : {size_t(1), size_t(3)}) {
+            const std::vector<uint8_t> data = RandomBytes(lineBytes * lines * size_t(planes), seed++, density);
+            uint64_t expected[8] = {};
+            inkcount::CountDrops(Kernel::Reference, data.data(), lineBytes, lines, planes, drops, bits, expected);
+            for (Kernel k : FastKernels()) {
+                uint64_t got[8] = {};
+                inkcount::CountDrops(k, data.data(), lineBytes, lines, planes, drops, bits, got);
+                for (int j = 0; j < 8; ++j) {
+                    if (got[j] != expected[j])
+                        QFAIL(qPrintable(QStringLiteral("%1: line bytes %2, lines %3, plane %4: %5 instead of %6")
+                                             .arg(inkcount::KernelName(k))
+                                             .arg(lineBytes)
+                                             .arg(lines)
+                                             .arg(j)
+                                             .arg(got[j])
+                                             .arg(expected[j])));
+                }
+            }
+        }
+    }
+}
+
+// Counters add up modulo 2^64 and drop sizes may be any int: the sums still agree.
+void TestInkCount::wrapsAsUnsignedSums()
+{
+    const std::vector<uint8_t> data = RandomBytes(4 * 37 * 5, 99, 1);
+    const int drops[3] = {-3, 1000000007, -2147483647 - 1};
+    for (int bits : {1, 2}) {
+        uint64_t expected[8];
+        for (uint64_t& c : expected)
+            c = ~uint64_t(0) - 5;
+        inkcount::CountDrops(Kernel::Reference, data.data(), 37, 5, 4, drops, bits, expected);
+        for (Kernel k : FastKernels()) {
+            uint64_t got[8];
+            for (uint64_t& c : got)
+                c = ~uint64_t(0) - 5;
+            inkcount::CountDrops(k, data.data(), 37, 5, 4, drops, bits, got);
+            for (int j = 0; j < 8; ++j)
+                QCOMPARE(got[j], expected[j]);
+        }
+    }
+}
+
+void TestInkCount::sampleSumsMatchReference_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::newRow("1 bit") << 1;
+    QTest::newRow("2 bits") << 2;
+}
+
+void TestInkCount::sampleSumsMatchReference()
+{
+    QFETCH(int, bits);
+    uint32_t seed = 7;
+    for (size_t bps : {1, 2, 3, 5, 7, 8, 9, 15, 16, 29, 63, 64, 65, 130}) {
+        for (size_t samples : {1, 2, 13}) {
+            // The samples end exactly at the end of the buffer: no kernel may read past it.
+            const size_t n = samples * bps;
+            std::vector<uint8_t> heap = RandomBytes(n, seed++, 1);
+            const uint8_t* line = heap.data();
+            std::vector<int64_t> expected(samples, 5);
+            inkcount::AddSampleLevelSums(Kernel::Reference, line, samples, bps, bits, line + n, expected.data());
+            for (Kernel k : FastKernels()) {
+                std::vector<int64_t> got(samples, 5);
+                inkcount::AddSampleLevelSums(k, line, samples, bps, bits, line + n, got.data());
+                QVERIFY2(got == expected, qPrintable(QStringLiteral("%1: %2 bytes per sample, %3 samples")
+                                                         .arg(inkcount::KernelName(k))
+                                                         .arg(bps)
+                                                         .arg(samples)));
+            }
+        }
+    }
+}
+
+QTEST_APPLESS_MAIN(TestInkCount)
+#include "tst_inkcount.moc"
