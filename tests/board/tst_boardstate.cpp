@@ -370,6 +370,47 @@ private slots:
         jpsim::advance(200);
         QCOMPARE(jpsim::view().link, jpsim::Link::Down);
     }
+
+    // The demo script checks a line before it appends it.
+    void controlScript_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("link down") << QStringList{"link", "down"} << QByteArray("link down\n");
+        QTest::newRow("fail") << QStringList{"fail", "MoveCmd", "0", "1"} << QByteArray("fail MoveCmd 0 1\n");
+        QTest::newRow("event") << QStringList{"event", "0x20020017"} << QByteArray("event 0x20020017\n");
+        QTest::newRow("status") << QStringList{"status", "7", "3000"} << QByteArray("status 7 3000\n");
+        QTest::newRow("unknown command") << QStringList{"jump"} << QByteArray();
+        QTest::newRow("link sideways") << QStringList{"link", "sideways"} << QByteArray();
+        QTest::newRow("word for number") << QStringList{"msg", "16", "many"} << QByteArray();
+        QTest::newRow("injected text") << QStringList{"fail", "MoveCmd;rm", "0"} << QByteArray();
+    }
+
+    void controlScript()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, line);
+        QTemporaryDir dir;
+        const QString control = dir.filePath("board.ctl");
+        QProcess p;
+        p.start("bash", QStringList{QStringLiteral(PARVEX_SOURCE_DIR "/tools/boardctl/boardctl"), "-f", control} + args);
+        QVERIFY(p.waitForFinished(10000));
+        if (p.exitCode() != 0 && !line.isEmpty()) qWarning() << p.readAllStandardError();
+        QCOMPARE(p.exitCode() == 0, !line.isEmpty());
+        QCOMPARE(readAll(control), line);
+        if (line.isEmpty()) return;
+
+        // The board takes the line as the script wrote it.
+        jpsim::Config cfg;
+        cfg.controlPath = control.toStdString();
+        QVERIFY(writeFile(control, QByteArray()));
+        startBoard(rec, &cfg);
+        QVERIFY(appendLine(control, line));
+        jpsim::advance(200);
+        const auto entries = jpsim::journal("control");
+        QCOMPARE(int(entries.size()), 1);
+        QCOMPARE(entries[0].result, 1LL);
+    }
 };
 
 QTEST_GUILESS_MAIN(BoardStateTest)
