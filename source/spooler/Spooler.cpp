@@ -5,6 +5,8 @@
 #include "QPrinterCfgParam.h"
 #include "RealDo.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaType>
 #include <QMutexLocker>
 #include <QThread>
@@ -77,12 +79,25 @@ _JOB_INFO* jobOf(const _stuTransParam* p)
     return static_cast<_JOB_INFO*>(pJob);
 }
 
+// The engine is the last reader of a job record: it is freed before the answer goes out,
+// and the answer names no job.
+void releaseJob(_stuTransParam* p)
+{
+    _JOB_INFO* pJob = jobOf(p);
+    if (!pJob)
+        return;
+    delete pJob;
+    p->SetPointer(nullptr, 0);
+}
+
 } // namespace
 
 Spooler::Spooler()
     : QObject(nullptr)
 {
     registerMetaTypes();
+    // The open binds it again; bound here too so that no event can reach an unbound logger.
+    g_spoolerLogger = log4cplus::Logger::getInstance(kLoggerNameSpooler);
 }
 
 Spooler::~Spooler()
@@ -194,6 +209,8 @@ void Spooler::slot_close()
 {
     emit signal_deInit();
     closeHardware();
+    // Answers the hardware side sent before it ended still reach their requesters.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void Spooler::closeHardware()
@@ -245,15 +262,17 @@ void Spooler::slot_printProc(int type, _stuTransParam* p)
         if (finiteStateMachine(eEvent_PrintRequest) != eAction_StartPrint) {
             if (p)
                 p->SetResult(0, eErr_NotAllowed);
-            break;
+        } else {
+            do_startPrint(type == ePrint_Print, p);
+            if (!p || p->GetResult(0) != 0) {
+                finiteStateMachine(eEvent_PrintStartFailed);
+                _stuTransParam own;
+                own.Init(0, _stuTransParam::TypeInt);
+                do_stopPrint(&own);
+            }
         }
-        do_startPrint(type == ePrint_Print, p);
-        if (!p || p->GetResult(0) != 0) {
-            finiteStateMachine(eEvent_PrintStartFailed);
-            _stuTransParam own;
-            own.Init(0, _stuTransParam::TypeInt);
-            do_stopPrint(&own);
-        }
+        // The hardware layer has made its own copy for the print thread, if it needed one.
+        releaseJob(p);
         break;
 
     case ePrint_Pause:
@@ -399,6 +418,8 @@ void Spooler::slot_commandResponse(int nCmd, _stuTransParam* p, int nPendingCmd)
 
 void Spooler::slot_printResponseEx(_stuTransParam* pTransParam)
 {
+    // The print thread's copy of the job has had its last use.
+    releaseJob(pTransParam);
     emit signal_printResponse(ePrint_Print, pTransParam);
 }
 
