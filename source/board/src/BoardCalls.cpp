@@ -254,7 +254,7 @@ int Board::systemClose()
 int Board::setMessageWindow(JP_HWND hWnd, unsigned msg)
 {
     CallArgs a;
-    a.ints = {static_cast<long long>(hWnd), static_cast<long long>(msg)};
+    a.ints = std::vector<long long>{static_cast<long long>(hWnd), static_cast<long long>(msg)};
     return static_cast<int>(call(Fn::SetMessageWindow, std::move(a), false, [&](Lock&, CallArgs&) -> long long {
         hwnd_ = hWnd;
         msgNo_ = msg;
@@ -268,7 +268,7 @@ int Board::setMessageWindow(JP_HWND hWnd, unsigned msg)
 int Board::setMessageCallback(JP_MESSAGE_CALLBACK cb, void* ctx)
 {
     CallArgs a;
-    a.ints = {cb ? 1 : 0};
+    a.ints = std::vector<long long>{cb ? 1 : 0};
     return static_cast<int>(call(Fn::SetMessageCallback, std::move(a), true, [&](Lock&, CallArgs&) -> long long {
         cb_ = cb;
         cbCtx_ = ctx;
@@ -319,7 +319,7 @@ JP_HANDLE Board::printerOpen()
 int Board::printerSend(JP_HANDLE h, const void* data, int length)
 {
     CallArgs a;
-    a.ints = {length};
+    a.ints = std::vector<long long>{length};
     return static_cast<int>(call(Fn::Printer_Send, std::move(a), false, [&](Lock& lk, CallArgs&) -> long long {
         if (length <= 0 || !data) return 0;
         const auto handle = reinterpret_cast<std::uintptr_t>(h);
@@ -383,8 +383,8 @@ int Board::openMultiImage(const _MULTI_IMAGE_INFO* img, int count, double totalH
 {
     (void)zero1076;
     CallArgs a;
-    a.ints = {count, flag ? 1 : 0};
-    a.doubles = {totalHeightIn, totalWidthIn};
+    a.ints = std::vector<long long>{count, flag ? 1 : 0};
+    a.doubles = std::vector<double>{totalHeightIn, totalWidthIn};
     bool usable = img != nullptr && count >= 1;
     if (usable) {
         a.blob = bytesOf(img, static_cast<std::size_t>(count));
@@ -438,7 +438,7 @@ int Board::getBoardError()
 int Board::setLanguage(int lang)
 {
     CallArgs a;
-    a.ints = {lang};
+    a.ints = std::vector<long long>{lang};
     return static_cast<int>(call(Fn::SetLanguage, std::move(a), false, [&](Lock&, CallArgs&) -> long long {
         if (!onLine()) return 0;
         rec_.language = lang;
@@ -512,7 +512,7 @@ int Board::setUvOffsets(const JP_UV_OFFSETS& offsets, float printSense)
 int Board::moveCmd(int code, int pulses, int speed)
 {
     CallArgs a;
-    a.ints = {code, pulses, speed};
+    a.ints = std::vector<long long>{code, pulses, speed};
     return static_cast<int>(call(Fn::MoveCmd, std::move(a), false, [&](Lock&, CallArgs&) -> long long {
         if (!onLine()) return 0;
         // No motion under a job: a lift would wait for "ready" that a held print never gives.
@@ -535,7 +535,7 @@ int Board::moveCmd(int code, int pulses, int speed)
 int Board::sendJetCommand(int cmd, int value)
 {
     CallArgs a;
-    a.ints = {cmd, value};
+    a.ints = std::vector<long long>{cmd, value};
     return static_cast<int>(call(Fn::SendJetCommand, std::move(a), false, [&](Lock&, CallArgs&) -> long long {
         if (!onLine()) return 0;
         const Micros now = nowLocked();
@@ -567,7 +567,7 @@ int Board::sendJetCommand(int cmd, int value)
 int Board::sendCalibrateCmd(int pattern, int param, const _PRINTER_SETTING* ps)
 {
     CallArgs a;
-    a.ints = {pattern, param};
+    a.ints = std::vector<long long>{pattern, param};
     a.blob = bytesOf(ps);
     return static_cast<int>(call(Fn::SendCalibrateCmd, std::move(a), false, [&](Lock&, CallArgs&) -> long long {
         if (!onLine() || !isCalibrationPattern(pattern) || !ps) return JP_CALIBRATE_REFUSED;
@@ -589,8 +589,8 @@ int Board::sendCalibrateCmd(int pattern, int param, const _PRINTER_SETTING* ps)
 int Board::getStepReviseValue(float fineTune, int pass, const _CALIBRATION_SETTING* cs, bool firstPass)
 {
     CallArgs a;
-    a.ints = {pass, firstPass ? 1 : 0};
-    a.doubles = {fineTune};
+    a.ints = std::vector<long long>{pass, firstPass ? 1 : 0};
+    a.doubles = std::vector<double>{fineTune};
     return static_cast<int>(call(Fn::GetStepReviseValue, std::move(a), true, [&](Lock&, CallArgs&) -> long long {
         long long base = 0;
         if (cs) {
@@ -607,7 +607,7 @@ int Board::getStepReviseValue(float fineTune, int pass, const _CALIBRATION_SETTI
 int Board::getRealTimeInfo(_REALTIME_INFO* heads16, int* count, int mask)
 {
     CallArgs a;
-    a.ints = {mask};
+    a.ints = std::vector<long long>{mask};
     return static_cast<int>(call(Fn::GetRealTimeInfo2, std::move(a), false, [&](Lock&, CallArgs& args) -> long long {
         if (!onLine() || !heads16 || !count) return 0;
         const Micros now = nowLocked();
@@ -622,7 +622,7 @@ int Board::getRealTimeInfo(_REALTIME_INFO* heads16, int* count, int mask)
 int Board::setRealTimeInfo(const _REALTIME_INFO* heads, int count, int mask)
 {
     CallArgs a;
-    a.ints = {count, mask};
+    a.ints = std::vector<long long>{count, mask};
     if (heads && count > 0) a.blob = bytesOf(heads, static_cast<std::size_t>(std::min(count, JP_MAX_HEADS)));
     return static_cast<int>(call(Fn::SetRealTimeInfo2, std::move(a), false, [&](Lock&, CallArgs&) -> long long {
         if (!onLine() || count < 0 || (count > 0 && !heads)) return 0;
@@ -658,7 +658,7 @@ int Board::setRealTimeInfo(const _REALTIME_INFO* heads, int count, int mask)
 int Board::downWaveForm(const unsigned char* pkt, int length, int flag)
 {
     CallArgs a;
-    a.ints = {length, flag};
+    a.ints = std::vector<long long>{length, flag};
     const bool wellFormed = pkt && length >= JP_WAVE_HEADER_SIZE && pkt[0] == JP_WAVE_MAGIC && pkt[19] == 1 &&
                             pkt[2] < JP_MAX_HEADS;
     std::uint32_t crc = 0;
@@ -682,7 +682,7 @@ int Board::beginUpdating(const unsigned char* image, int size)
 {
     CallArgs a;
     const std::uint32_t crc = image && size > 0 ? crc32(image, static_cast<std::size_t>(size)) : 0;
-    a.ints = {size, static_cast<long long>(crc)};
+    a.ints = std::vector<long long>{size, static_cast<long long>(crc)};
     return static_cast<int>(call(Fn::BeginUpdating, std::move(a), false, [&](Lock&, CallArgs&) -> long long {
         if (!onLine() || !image || size <= 0 || !jobs_.empty() || activity_ == Activity::Updating) return 0;
         const Micros now = nowLocked();
@@ -723,7 +723,7 @@ int Board::setBoardSetting(const _BOARD_SETTING* bs)
 int Board::getBoardData(int index, void* rec, int len)
 {
     CallArgs a;
-    a.ints = {index, len};
+    a.ints = std::vector<long long>{index, len};
     return static_cast<int>(call(Fn::GetBoardData, std::move(a), false, [&](Lock&, CallArgs&) -> long long {
         if (!onLine() || !rec || index != 0 || len < 1 || len > JP_BOARD_DATA_SIZE) return 0;
         std::memcpy(rec, &rec_.boardData, static_cast<std::size_t>(len));
@@ -734,7 +734,7 @@ int Board::getBoardData(int index, void* rec, int len)
 int Board::setBoardData(int index, const void* rec, int len)
 {
     CallArgs a;
-    a.ints = {index, len};
+    a.ints = std::vector<long long>{index, len};
     if (rec && len >= 1 && len <= JP_BOARD_DATA_SIZE) {
         const auto* b = static_cast<const unsigned char*>(rec);
         a.blob.assign(b, b + len);
@@ -771,7 +771,7 @@ int Board::setUserSetInfo(const _USER_SET_INFO* info)
 int Board::grayMap(unsigned char* map, int* out, int mode)
 {
     CallArgs a;
-    a.ints = {mode};
+    a.ints = std::vector<long long>{mode};
     if (map && mode == JP_GRAYMAP_WRITE) a.blob.assign(map, map + 4);
     return static_cast<int>(call(Fn::SetGetBoardGrayMap, std::move(a), false, [&](Lock&, CallArgs&) -> long long {
         if (!onLine()) return 0;
@@ -793,7 +793,7 @@ int Board::grayMap(unsigned char* map, int* out, int mode)
 int Board::setOutputColorDeep(unsigned char depth)
 {
     CallArgs a;
-    a.ints = {depth};
+    a.ints = std::vector<long long>{depth};
     return static_cast<int>(call(Fn::SetOutputColorDeep, std::move(a), false, [&](Lock&, CallArgs&) -> long long {
         if (!onLine() || (depth != 1 && depth != 2)) return 0;
         rec_.colorDepth = depth;
@@ -805,7 +805,7 @@ int Board::setOutputColorDeep(unsigned char depth)
 int Board::writeSpeed(int hertz)
 {
     CallArgs a;
-    a.ints = {hertz};
+    a.ints = std::vector<long long>{hertz};
     return static_cast<int>(call(Fn::WriteSpeed, std::move(a), false, [&](Lock&, CallArgs&) -> long long {
         if (!onLine() || hertz < 0 || hertz > 25000) return 0;
         rec_.fireHz = hertz;
@@ -819,7 +819,7 @@ int Board::getUvStatus(unsigned* word)
     return static_cast<int>(call(Fn::GetUVStatus, {}, false, [&](Lock&, CallArgs& args) -> long long {
         if (!onLine() || !word) return 0;
         *word = rec_.uvStatus;
-        args.ints = {static_cast<long long>(rec_.uvStatus)};
+        args.ints = std::vector<long long>{static_cast<long long>(rec_.uvStatus)};
         return 1;
     }));
 }
@@ -827,7 +827,7 @@ int Board::getUvStatus(unsigned* word)
 int Board::setUvStatus(unsigned word)
 {
     CallArgs a;
-    a.ints = {static_cast<long long>(word)};
+    a.ints = std::vector<long long>{static_cast<long long>(word)};
     return static_cast<int>(call(Fn::SetUVStatus, std::move(a), false, [&](Lock&, CallArgs&) -> long long {
         if (!onLine()) return 0;
         rec_.uvStatus = word;
@@ -857,7 +857,7 @@ int Board::getRowNum()
 std::uint64_t Board::getRowColor(int row)
 {
     CallArgs a;
-    a.ints = {row};
+    a.ints = std::vector<long long>{row};
     return static_cast<std::uint64_t>(call(Fn::GetRowColor, std::move(a), false, [&](Lock&, CallArgs&) -> long long {
         if (!onLine() || row < 0 || row >= cfg_.rows) return 0;
         return static_cast<long long>(cfg_.rowColor);

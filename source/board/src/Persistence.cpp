@@ -1,4 +1,5 @@
 // The board's state file: one "key=hex" line per record or value, replaced atomically.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -60,7 +61,7 @@ int hexValue(char c)
 void setHeadName(_REALTIME_INFO& h, const char* name)
 {
     std::memset(h.szHeadName, 0, sizeof h.szHeadName);
-    std::strncpy(h.szHeadName, name, sizeof h.szHeadName - 1);
+    std::memcpy(h.szHeadName, name, std::min(std::strlen(name), sizeof h.szHeadName - 1));
 }
 
 // Keeps loaded head records within what the record can describe.
