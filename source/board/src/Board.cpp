@@ -119,7 +119,7 @@ void Board::clearPrintLocked()
     sendCv_.notify_all();
 }
 
-void Board::setLinkLocked(bool up, Micros now)
+void Board::setLinkLocked(bool up)
 {
     if (up) {
         if (link_ == Link::Up) return;
@@ -134,7 +134,6 @@ void Board::setLinkLocked(bool up, Micros now)
         finishedUntil_ = 0;
         postLocked(JP_MSG_LINK, 0);
     }
-    (void)now;
 }
 
 void Board::endActivityLocked(Micros now, bool completed)
@@ -240,7 +239,7 @@ void Board::tickLocked(Micros now)
             postLocked(JP_MSG_EVENT, static_cast<std::intptr_t>(JP_EVENT_INIT_HEAD_BOARD));
             bootPhase_ = 2;
         }
-        if (now >= bootEnd_) setLinkLocked(true, now);
+        if (now >= bootEnd_) setLinkLocked(true);
     }
     if (link_ != Link::Up) return;
 
@@ -348,14 +347,14 @@ void Board::threadMain(std::shared_ptr<std::atomic<bool>> stop)
         {
             std::lock_guard<std::mutex> w(work_);
             workOwner_ = std::this_thread::get_id();
-            if (!stop->load()) stepLocked_work(0);
+            if (!stop->load()) stepWork(0);
             workOwner_ = std::thread::id();
         }
         lk.lock();
     }
 }
 
-void Board::stepLocked_work(Micros dtUs)
+void Board::stepWork(Micros dtUs)
 {
     std::string snapshot;
     std::string path;
@@ -469,7 +468,7 @@ bool Board::applyControlLineLocked(const std::string& line)
     bool ok = false;
     const Micros now = nowLocked();
     if (cmd == "link" && args.size() == 1 && (args[0] == "down" || args[0] == "up")) {
-        if (initialized_) setLinkLocked(args[0] == "up", now);
+        if (initialized_) setLinkLocked(args[0] == "up");
         ok = true;
     } else if (cmd == "event" && args.size() == 1 && number(args[0], a)) {
         postLocked(JP_MSG_EVENT, static_cast<std::intptr_t>(static_cast<std::uint32_t>(a)));
@@ -616,7 +615,7 @@ bool Board::advance(int ms)
         {
             std::lock_guard<std::mutex> w(work_);
             workOwner_ = std::this_thread::get_id();
-            stepLocked_work(step);
+            stepWork(step);
             workOwner_ = std::thread::id();
         }
         remaining -= step;
@@ -627,7 +626,7 @@ bool Board::advance(int ms)
 void Board::setLink(bool up)
 {
     Lock lk(m_);
-    if (initialized_) setLinkLocked(up, nowLocked());
+    if (initialized_) setLinkLocked(up);
 }
 
 void Board::postMessage(std::uintptr_t wParam, std::intptr_t lParam)

@@ -248,7 +248,7 @@ private:
     void tickLocked(Micros now);
     void progressFrontLocked(Job& job, Micros now);
     void endActivityLocked(Micros now, bool completed);
-    void setLinkLocked(bool up, Micros now);
+    void setLinkLocked(bool up);
     void clearPrintLocked();
     Job* findJobLocked(std::uint64_t id);
     float currentTempLocked(int head, Micros now) const;
@@ -260,7 +260,7 @@ private:
 
     // One step of the board outside the caller's lock: tick (advancing the manual clock by dtUs),
     // deliver, write state, read the control file. Needs work_.
-    void stepLocked_work(Micros dtUs);
+    void stepWork(Micros dtUs);
     void deliverPending();
     void pollControlFile(Micros now);
     void threadMain(std::shared_ptr<std::atomic<bool>> stop);
