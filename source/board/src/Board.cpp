@@ -17,6 +17,7 @@ namespace {
 constexpr Micros kTickUs = 10000;           // the board's tick
 constexpr Micros kControlPollUs = 100000;   // how often the control file is looked at
 constexpr Micros kWriteRetryUs = 1000000;   // after a failed state write
+constexpr Micros kWriteIntervalUs = 200000; // between two state writes; SystemClose writes the last
 }  // namespace
 
 Board& board()
@@ -368,14 +369,18 @@ void Board::stepWork(Micros dtUs)
             snapshot = serializeRecords(rec_);
             path = statePath_;
             dirty_ = false;
+            writeRetryAt_ = now + kWriteIntervalUs;
         }
     }
     deliverPending();
     if (!path.empty()) {
         std::string error;
-        if (!writeFileAtomically(path, snapshot, &error)) {
-            std::fprintf(stderr, "jobprint-sim: %s\n", error.c_str());
-            Lock lk(m_);
+        const bool ok = writeFileAtomically(path, snapshot, &error);
+        Lock lk(m_);
+        if (!ok) {
+            // Said once per run; the write is retried while the records stay changed.
+            if (!writeErrorShown_) std::fprintf(stderr, "jobprint-sim: %s\n", error.c_str());
+            writeErrorShown_ = true;
             dirty_ = true;
             writeRetryAt_ = nowLocked() + kWriteRetryUs;
         }

@@ -318,6 +318,7 @@ private:
     bool freshRecords_ = true;   // in memory: rebuild first-run records at the next SystemInit
     bool dirty_ = false;
     Micros writeRetryAt_ = 0;
+    bool writeErrorShown_ = false;
     std::string statePath_;   // empty: memory only
     int headCount_ = 4;
     float tempFrom_[JP_MAX_HEADS] = {};

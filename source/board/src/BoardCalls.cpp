@@ -174,6 +174,7 @@ int Board::systemInit()
     statePath_ = statePath;
     dirty_ = false;
     writeRetryAt_ = 0;
+    writeErrorShown_ = false;
     headCount_ = cfg_.heads;
     lastTick_ = now;
     resetHeadsRuntimeLocked(now);
