@@ -76,6 +76,7 @@ public:
         connect(m_spooler, &Spooler::signal_maintainResponse, this,
                 &EngineHarness::onMaintainResponse);
         connect(m_spooler, &Spooler::signal_printCompleting, this, &EngineHarness::onCompleting);
+        connect(m_spooler, &Spooler::signal_trap, this, &EngineHarness::onTrap);
     }
 
     ~EngineHarness() override
@@ -164,7 +165,18 @@ public:
         emit signal_maintainRequest(nCmdId, p);
     }
 
-    // Ordered trace of everything the engine answered: "print 1 0", "completing", "cmd 5 4001".
+    // A trap as the hardware layer would raise it, with the alarm code in element 0.
+    void trap(int nTrapId, int nCode = 0)
+    {
+        auto* p = new _stuTransParam;
+        p->Init(1, _stuTransParam::TypeInt);
+        p->SetInt(nCode, 0);
+        QMetaObject::invokeMethod(m_spooler, "slot_trap", Qt::QueuedConnection, Q_ARG(int, nTrapId),
+                                  Q_ARG(_stuTransParam*, p));
+    }
+
+    // Ordered trace of everything the engine answered: "print 1 0", "completing", "cmd 5 4001",
+    // "trap 3".
     QStringList trace;
     QVector<EngineAnswer> printAnswers;
     QVector<EngineAnswer> maintainAnswers;
@@ -212,6 +224,12 @@ private:
     }
 
     void onCompleting() { trace << QStringLiteral("completing"); }
+
+    void onTrap(int nTrapId, _stuTransParam* p)
+    {
+        trace << QStringLiteral("trap %1").arg(nTrapId);
+        delete p;
+    }
 
     QThread m_engineThread;
     Spooler* m_spooler = nullptr;

@@ -3,9 +3,11 @@
 // board that goes off line, maintenance sequence numbers, and closing while a print runs.
 
 #include "EngineHarness.h"
+#include "LogCapture.h"
 #include "RipWriter.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +37,7 @@ private slots:
     void init();
 
     void idleBeforeOpenAndAfter();
+    void openForAnotherPrinter();
     void wholePrint();
     void fileCheckRefuses_data();
     void fileCheckRefuses();
@@ -47,6 +50,8 @@ private slots:
     void failedResumePausesAgain();
     void stopDuringTransfer();
     void boardOfflineDuringPrint();
+    void traps_data();
+    void traps();
     void maintenanceNumberedAndFinishedByLatest();
     void maintenanceWhilePrintingKeepsPrinting();
     void closeWhilePrinting();
@@ -91,6 +96,19 @@ void TestSpoolerEngine::idleBeforeOpenAndAfter()
     engine.open();
     engine.maintain(WB_CMD_KEEP_WET);
     QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
+}
+
+void TestSpoolerEngine::openForAnotherPrinter()
+{
+    ProgramFolder folder;
+    EngineHarness engine;
+    engine.open();
+    // Replaces the hardware side instead of running a second one beside it.
+    engine.open(kShippedPrinterId + 1);
+    engine.maintain(WB_CMD_KEEP_WET);
+    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QCOMPARE(engine.maintainAnswers[0].code, 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
 
@@ -360,9 +378,66 @@ void TestSpoolerEngine::boardOfflineDuringPrint()
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
 
+void TestSpoolerEngine::traps_data()
+{
+    QTest::addColumn<bool>("printing");
+    QTest::addColumn<QVector<int>>("traps");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QStringList>("forwarded");
+
+    QTest::newRow("3: no state change")
+        << false << QVector<int>{3} << int(Spooler::eState_Idle) << QStringList{"trap 3"};
+    QTest::newRow("2 then 1: off line and back")
+        << false << QVector<int>{2} << int(Spooler::eState_Offline) << QStringList{"trap 2"};
+    QTest::newRow("12 while printing: dropped")
+        << true << QVector<int>{12} << int(Spooler::eState_Printing) << QStringList{};
+    QTest::newRow("11 then 12: urgent stop and release")
+        << true << QVector<int>{11, 12} << int(Spooler::eState_Printing)
+        << QStringList{"trap 11", "trap 12"};
+    QTest::newRow("10 while printing: paused")
+        << true << QVector<int>{10} << int(Spooler::eState_Paused) << QStringList{"trap 10"};
+    QTest::newRow("7 while printing: stopped")
+        << true << QVector<int>{7} << int(Spooler::eState_Idle) << QStringList{"trap 7"};
+}
+
+void TestSpoolerEngine::traps()
+{
+    QFETCH(bool, printing);
+    QFETCH(QVector<int>, traps);
+    QFETCH(int, state);
+    QFETCH(QStringList, forwarded);
+
+    ProgramFolder folder;
+    EngineHarness engine(SlowStreamBoard());
+    engine.open();
+    if (printing) {
+        engine.print(largeRip());
+        QTRY_COMPARE(engine.printAnswers.size(), 1);
+    }
+    jpsim::clearJournal();
+    for (int id : traps)
+        engine.trap(id, 77);
+    // The peek waits behind the traps (and any pause they caused) on the engine thread.
+    QCOMPARE(engine.peek(), state);
+    const auto forwardedTraps = [&engine] {
+        return engine.trace.filter(QRegularExpression("^trap "));
+    };
+    QTRY_COMPARE(forwardedTraps(), forwarded);
+    // Only an alarm pauses the board.
+    QCOMPARE(CountCalls("Printer_PauseOrResume"), traps == QVector<int>{10} ? 1 : 0);
+
+    if (state == Spooler::eState_Offline) {
+        engine.trap(1);
+        QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
+    }
+    if (printing)
+        Printer_Abort();
+}
+
 void TestSpoolerEngine::maintenanceNumberedAndFinishedByLatest()
 {
     ProgramFolder folder;
+    LogCapture log("log.spooler");
     EngineHarness engine;
     engine.open();
     // A lift that stays pending while the board reports moving, then a quick command.
@@ -370,6 +445,9 @@ void TestSpoolerEngine::maintenanceNumberedAndFinishedByLatest()
     engine.maintain(WB_CMD_CAR_LIFT);
     engine.maintain(WB_CMD_KEEP_WET);
     QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    const QStringList lines = log.take();
+    QVERIFY(lines.contains("[SPR]Issue maintain command 5, seqno: 1"));
+    QVERIFY(lines.contains("[SPR]Issue maintain command 44, seqno: 2"));
     QCOMPARE(engine.maintainAnswers[0].id, int(WB_CMD_KEEP_WET));
     QCOMPARE(engine.maintainAnswers[0].seqNo, 2);
     // Answered while the lift is pending: the engine stays in Maintain.

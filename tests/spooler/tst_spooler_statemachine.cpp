@@ -1,17 +1,13 @@
 // The spooler's state machine on its own: every (state, event) pair, the return to the state a
 // maintenance command was issued from, and the engine log line of each event.
 
+#include "LogCapture.h"
 #include "Spooler.h"
 
 #include <QtTest>
 
-#include <log4cplus/appender.h>
-#include <log4cplus/initializer.h>
-#include <log4cplus/logger.h>
-#include <log4cplus/spi/loggingevent.h>
-
 #include <map>
-#include <mutex>
+#include <memory>
 #include <utility>
 
 class SpoolerTestAccess
@@ -63,33 +59,6 @@ const Row kTable[] = {
     {S::eState_Maintain, S::eEvent_Disconnected, S::eState_Offline, 0},
 };
 
-// Collects the messages written to one logger.
-class CaptureAppender : public log4cplus::Appender
-{
-public:
-    ~CaptureAppender() override { destructorImpl(); }
-    void close() override {}
-
-    QStringList take()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        QStringList lines = m_lines;
-        m_lines.clear();
-        return lines;
-    }
-
-protected:
-    void append(const log4cplus::spi::InternalLoggingEvent& event) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_lines << QString::fromStdString(event.getMessage());
-    }
-
-private:
-    std::mutex m_mutex;
-    QStringList m_lines;
-};
-
 } // namespace
 
 class TestSpoolerStateMachine : public QObject
@@ -110,24 +79,17 @@ private slots:
     void startsIdleWithOfflineBefore();
 
 private:
-    log4cplus::Initializer* m_init = nullptr;
-    log4cplus::SharedAppenderPtr m_appender;
-    CaptureAppender* m_capture = nullptr;
+    std::unique_ptr<LogCapture> m_capture;
 };
 
 void TestSpoolerStateMachine::initTestCase()
 {
-    m_init = new log4cplus::Initializer;
-    m_capture = new CaptureAppender;
-    m_appender = log4cplus::SharedAppenderPtr(m_capture);
-    log4cplus::Logger::getInstance("log.spooler").addAppender(m_appender);
+    m_capture.reset(new LogCapture("log.spooler"));
 }
 
 void TestSpoolerStateMachine::cleanupTestCase()
 {
-    log4cplus::Logger::getInstance("log.spooler").removeAllAppenders();
-    m_appender = nullptr;
-    delete m_init;
+    m_capture.reset();
 }
 
 void TestSpoolerStateMachine::init()
