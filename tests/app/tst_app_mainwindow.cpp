@@ -44,6 +44,8 @@
 namespace {
 
 const char* const kChildMarker = "PARVEX_TEST_PROGRAM_COPY";
+// Engine round trips run on three threads of a sanitized build on a shared machine.
+const int kWaitMs = 30000;
 
 QString ProgramDir()
 {
@@ -129,6 +131,13 @@ int PanelEntries(const QString& text)
         ++count;
     }
     return count;
+}
+
+// Hands every board message the library has sent so far to the window.
+void SettleBoardMessages(QObject* window)
+{
+    jpsim::waitFor([](const jpsim::View& view) { return view.messagesDelivered == view.messagesPosted; }, kWaitMs);
+    QCoreApplication::sendPostedEvents(window, BoardMessageEvent::eventType());
 }
 
 int CurrentUiStatus()
@@ -286,13 +295,13 @@ void TestMainWindow::startupAndShutdown()
 
     // The print-settings page sent its spray command from Initialize; the answer comes back
     // through the engine and the window.
-    QTRY_VERIFY(UserLog().contains(QLatin1String("Cleaning spray is disabled.")));
+    QTRY_VERIFY_WITH_TIMEOUT(UserLog().contains(QLatin1String("Cleaning spray is disabled.")), kWaitMs);
 
     // A pause while nothing prints: refused by the engine, answered to the job page.
     auto* quickPrint = w->findChild<QQuickPrint*>();
     QVERIFY(quickPrint);
     quickPrint->PausePrint();
-    QTRY_VERIFY(ProgramLog().contains(QLatin1String("[UI]Print request: 2, response: 501")));
+    QTRY_VERIFY_WITH_TIMEOUT(ProgramLog().contains(QLatin1String("[UI]Print request: 2, response: 501")), kWaitMs);
 
     // The peek goes to the engine and comes back filled in (blocking).
     int state = -1;
@@ -487,8 +496,8 @@ void TestMainWindow::boardMessages()
 
     auto w = Start();
     // Let the start-up's own messages and answers pass first.
-    QTRY_VERIFY(UserLog().contains(QLatin1String("Cleaning spray is")));
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(UserLog().contains(QLatin1String("Cleaning spray is")), kWaitMs);
+    SettleBoardMessages(w.get());
 
     int err = 0;
     QPrinterCfgParam* store = QPrinterCfgParam::GetInstance(&err, 0);
@@ -543,19 +552,19 @@ void TestMainWindow::boardMessages()
 void TestMainWindow::boardLibraryDelivery()
 {
     auto w = Start();
-    QTRY_VERIFY(UserLog().contains(QLatin1String("Cleaning spray is")));
+    QTRY_VERIFY_WITH_TIMEOUT(UserLog().contains(QLatin1String("Cleaning spray is")), kWaitMs);
 
     // Through the board library's own thread and the message callback.
     jpsim::postMessage(20, 0x1A2B);
-    QTRY_VERIFY(PanelText(w.get()).contains(QLatin1String("ErrorCode:[1A2B]")));
+    QTRY_VERIFY_WITH_TIMEOUT(PanelText(w.get()).contains(QLatin1String("ErrorCode:[1A2B]")), kWaitMs);
 
     QSignalSpy refreshSpy(w.get(), SIGNAL(signal_RefreshHeadUI()));
     jpsim::setLink(false);
-    QTRY_COMPARE(CurrentUiStatus(), int(WB_STATUS_OFFLINE));
+    QTRY_COMPARE_WITH_TIMEOUT(CurrentUiStatus(), int(WB_STATUS_OFFLINE), kWaitMs);
     QCOMPARE(w->findChild<QLabel*>("q_lbStatusOnOff")->text(), QStringLiteral("Off line"));
     QCOMPARE(w->findChild<QLabel*>("q_lbPrinterStatus")->text(), QStringLiteral("Connecting..."));
     jpsim::setLink(true);
-    QTRY_COMPARE(CurrentUiStatus(), int(WB_STATUS_IDLE));
+    QTRY_COMPARE_WITH_TIMEOUT(CurrentUiStatus(), int(WB_STATUS_IDLE), kWaitMs);
     QCOMPARE(w->findChild<QLabel*>("q_lbStatusOnOff")->text(), QStringLiteral("On line"));
     QVERIFY(refreshSpy.count() >= 1);
 }
@@ -610,15 +619,15 @@ void TestMainWindow::maintenanceAnswers()
     QFETCH(QString, labelText);
 
     auto w = Start();
-    QTRY_VERIFY(UserLog().contains(QLatin1String("Cleaning spray is")));
-    QTest::qWait(50);
+    QTRY_VERIFY_WITH_TIMEOUT(UserLog().contains(QLatin1String("Cleaning spray is")), kWaitMs);
+    SettleBoardMessages(w.get());
     const QString before = PanelText(w.get());
 
     // The answer under test, then a marker answer: answers arrive in order, so once the marker
     // is shown the first has been handled.
     PostAnswer(command, result, intValue);
     PostAnswer(12, 0, -1);
-    QTRY_VERIFY(PanelText(w.get()).contains(QLatin1String("Heads wiping is finished.")));
+    QTRY_VERIFY_WITH_TIMEOUT(PanelText(w.get()).contains(QLatin1String("Heads wiping is finished.")), kWaitMs);
 
     const QString added = PanelText(w.get()).mid(before.length());
     QCOMPARE(PanelEntries(added), entries + 1);
@@ -631,18 +640,18 @@ void TestMainWindow::maintenanceAnswers()
 void TestMainWindow::maintenanceRoundTrips()
 {
     auto w = Start();
-    QTRY_VERIFY(UserLog().contains(QLatin1String("Cleaning spray is disabled.")));
+    QTRY_VERIFY_WITH_TIMEOUT(UserLog().contains(QLatin1String("Cleaning spray is disabled.")), kWaitMs);
 
     // Machine-control page: a carriage move runs on the board and is finished by the engine.
     w->findChild<QPrinterControl_Kenica*>()->slot_CarMoveLeft();
-    QTRY_VERIFY_WITH_TIMEOUT(PanelText(w.get()).contains(QLatin1String("Carriage motion is finished.")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(PanelText(w.get()).contains(QLatin1String("Carriage motion is finished.")), kWaitMs);
 
     // Height dialog: the board measures and reports ready.
     auto* height = w->findChild<QHeightSystem*>();
     height->slot_Measure();
     auto* info = height->findChild<QLabel*>("LB_Info");
     QCOMPARE(info->text(), QStringLiteral("Measure height..."));
-    QTRY_COMPARE_WITH_TIMEOUT(info->text(), QStringLiteral("measuring height is finished."), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(info->text(), QStringLiteral("measuring height is finished."), kWaitMs);
 
     // Print-heads page: a waveform download without a waveform file fails.
     auto* heads = w->findChild<QHeadparameter_Konica*>();
@@ -651,7 +660,7 @@ void TestMainWindow::maintenanceRoundTrips()
     param->SetInt(0, 0);
     emit heads->signal_maintainRequest(65, param);
     QTRY_COMPARE_WITH_TIMEOUT(heads->findChild<QLabel*>("label_Notice")->text(),
-                              QStringLiteral("Upgrade Wave is failed."), 15000);
+                              QStringLiteral("Upgrade Wave is failed."), kWaitMs);
 }
 
 void TestMainWindow::heightDialog_data()
@@ -675,14 +684,14 @@ void TestMainWindow::heightDialog()
     QFETCH(bool, cancelSent);
 
     auto w = Start();
-    QTRY_VERIFY(UserLog().contains(QLatin1String("Cleaning spray is")));
+    QTRY_VERIFY_WITH_TIMEOUT(UserLog().contains(QLatin1String("Cleaning spray is")), kWaitMs);
     auto* dialog = w->findChild<QHeightSystem*>();
     QVERIFY(dialog);
     jpsim::clearJournal();
 
     bool answered = false;
     QTimer::singleShot(0, this, [&] {
-        QTRY_VERIFY(dialog->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), kWaitMs);
         if (button.isEmpty())
             QTest::keyClick(dialog, Qt::Key_Escape);
         else
@@ -707,7 +716,7 @@ void TestMainWindow::heightDialog()
         return false;
     };
     if (cancelSent) {
-        QTRY_VERIFY(cancelled());
+        QTRY_VERIFY_WITH_TIMEOUT(cancelled(), kWaitMs);
     } else {
         QTest::qWait(200);
         QVERIFY(!cancelled());
@@ -732,7 +741,7 @@ void TestMainWindow::startAndCloseTenTimes()
     for (int i = 0; i < 10; ++i) {
         auto w = Start();
         QVERIFY(g_pSpooler);
-        QTRY_COMPARE(UserLog().count(QLatin1String("Cleaning spray is disabled.")), i + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(UserLog().count(QLatin1String("Cleaning spray is disabled.")), i + 1, kWaitMs);
         w.reset();
         QVERIFY(!g_pSpooler);
         QVERIFY(!g_pSpoolerThread);
