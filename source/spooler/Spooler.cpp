@@ -209,6 +209,8 @@ void Spooler::slot_close()
 {
     emit signal_deInit();
     closeHardware();
+    // Closed: a later open starts the hardware side again, whatever printer it names.
+    m_bHasPrinterId = false;
     // Answers the hardware side sent before it ended still reach their requesters.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
