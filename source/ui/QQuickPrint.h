@@ -1,39 +1,102 @@
 #pragma once
 
+#include "PrnFileInfo.h"
+
+#include <QList>
 #include <QObject>
+#include <QPoint>
+#include <QSet>
 #include <QString>
 
+class ParvexMessage;
+class QAction;
+class QEvent;
+class QFileInfo;
+class QLabel;
+class QMenu;
+class QPreviewPaintThread;
 class QPrinterCfgParam;
 class QPrinterStatus;
+class QPrnFileXMLParser;
+class QTableWidget;
+class QThread;
+class ShowEstimatedInk;
 class Ui_WBParvexClass;
 class _JOB_INFO;
 class _stuTransParam;
-struct _PRNFILE_INFO;
 
 // Controller of the main window's Quick Print tab: it drives the tab's widgets, the status
 // picture and texts and the Print and Stop buttons of the main window's form, and is the job
 // page's side of the print request protocol with the engine. It lives on the GUI thread as a
 // child of the main window.
 //
-// This is the controller's frame: the main window builds, connects and runs it. The job list,
-// the preview, the job parameter fields and the widget wiring are not here yet.
+// The job table: row i of q_tabWidtPrtFilesList, element i of the pending list and the i-th
+// pending Job element of PRNfile.xml always describe the same job; rows past the pending jobs
+// hold no items. Each operator action saves the job list file once.
+//
+// The preview thread: a job's preview is asked for with a heap copy of its record that belongs
+// to the preview thread until it comes back to slot_FlushFolderItemPixmap.
 class QQuickPrint : public QObject
 {
     Q_OBJECT
 
+    friend class JobPageProbe;
+
 public:
-    // pUi is the main window's form (not owned). Reads the registry value "prnfolder".
+    // Columns of the job table.
+    enum { ColCheck = 0, ColName = 1, ColSize = 2, ColResolution = 3, ColColors = 4, ColProgress = 5 };
+
+    // pUi is the main window's form (not owned). Sets the tab icon, makes the program's folder
+    // the current folder, reads the registry value "prnfolder", builds the table's context menu
+    // and watches the table for drops.
     QQuickPrint(Ui_WBParvexClass* pUi, QObject* parent);
     // Runs DeInitialize. Runs after the main window's own shutdown, when the form's widgets may
     // already be gone: it must not touch them.
     ~QQuickPrint() override;
 
-    // 0 when ready; 2 when the settings store is not available, 201 when the UI printer status
-    // cannot be obtained.
+    // Sets the tab up from the settings, starts the preview thread, loads the job list and
+    // wires the widgets. 0 when ready; 2 when the settings store is not available, 201 when
+    // the UI printer status cannot be obtained, 3 when the thumbnail cannot be set up, 8 when
+    // the ink estimate window cannot.
     int Initialize();
-    // Writes "prnfolder" back when it changed and gives the settings store back. Safe to call
-    // more than once.
+    // Closes the dialogs, writes "prnfolder" back when it changed, stops the preview thread
+    // and gives the settings store back. Touches no widget of the form. Safe to call more
+    // than once.
     void DeInitialize();
+
+    // Shows the message dialog modally: mode 1 one button, 2 two; the first button reads "OK".
+    // 1 first button, 2 second, 0 closed otherwise.
+    int ShowMessage(QString strTitle, QString strText, int nMode);
+    // "1234.56" -> "1,234.56": thousands separators for numbers of 1000 and more.
+    static QString FormatThousands(const QString& strText);
+
+    // Adds the files as new jobs at the end of the table. A file whose base name is already
+    // pending is refused with a message and taken out of the list.
+    void AppendPrnFiles(QList<QFileInfo>& listFiles);
+    // Writes the cells of a row from a job.
+    void FillPrnRow(const _PRNFILE_INFO& prnFile, int nRow);
+    // Loads PRNfile.xml into the lists and the table and asks for the previews: 0, or the
+    // job list file's error (the lists stay empty; the failure is reported).
+    int LoadPrnList();
+    // Removes one pending job from the table, the list and the file.
+    void RemovePrnRow(int nRow);
+    // Moves a pending job from one row to another; other rows shift by one.
+    void MovePrnRow(QTableWidget* pTable, int nFrom, int nTo);
+    // Header of the size column in the display unit; with bUpdateCells also the size cells.
+    void UpdateDimensionUnits(bool bUpdateCells);
+    void InitAutoDeleteCheck();
+    // Reads the 84 header bytes of the shown job's file into pBuffer (zeroed first): 0, 206 no
+    // job shown, 204 cannot be opened, 205 shorter than a header.
+    int ReadPrtHeader(char* pBuffer);
+
+    // Empties the shown job (unless bKeepName) and the output labels; the thumbnail shows
+    // the state nPreviewType.
+    void ClearLabelPrnInfo(int nPreviewType, bool bKeepName);
+    // Empties the progress cell of a row when bReset is set.
+    void ResetRowProgress(int nRow, const _PRNFILE_INFO& prnFile, bool bReset);
+
+    // Drops of table rows onto the table's viewport move the job.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Starts the first suitable checked job after row nAfterRow (-1: from the top). Marks the
     // run as a job print first, so that the board's percentages go to the job table.
@@ -57,6 +120,11 @@ signals:
     void signal_ErrorMessage(int nErrID, QString strObject, QString errLocation = QString());
     // For the calibration page: 3 completed, 4 stopped, 5 failed to start.
     void signal_calibrationResponse(int nResult);
+    // Output information of a job: whoever answers fills the record's ints 6 (passes), 7
+    // (carriage speed, mm/s) and 9 (mm² per hour) before the emission returns.
+    void signal_getOutputInfo(_PRNFILE_INFO* pPrnFile, _stuTransParam* pTransParam);
+    // A heap record for the preview worker; it comes back through slot_FlushFolderItemPixmap.
+    void signal_updatePreviewInfo(_PRNFILE_INFO* pPrnFile);
     void signal_CurrentPassChange(int nIndex);
 
 public slots:
@@ -65,7 +133,7 @@ public slots:
     // Traps forwarded by the engine; deletes the record.
     void slot_trap(int eTrapId, _stuTransParam* pTransParam);
     void slot_printCompleting();
-    // Checks or unchecks every job row; with no jobs it sets the header box back and returns 0.
+    // Checks or unchecks every job row; with no jobs it sets the header box back. Always 0.
     int slot_HeaderCheckStatusChange(bool bChecked);
     void slot_SetFileProgressBarValue(QString strName, double dPrinted, double dRemaining,
                                       int nElapsed);
@@ -77,15 +145,79 @@ public slots:
     // Makes the board abandon its print at once, then asks the engine to stop.
     void slot_StopPrint();
 
+    // Job table.
+    void slot_AddPrnFiles();
+    void slot_DeletePrnFiles();
+    void slot_AutoDeletePrnFiles_Checked(bool bCheck);
+    void slot_PrnTableRowClicked(int nRow, int nColumn);
+    void slot_PrnTableRowDoubleClicked(int nRow, int nColumn);
+    void slot_customContextMenuRequested(QPoint pos);
+    void slot_MovetoTop();
+    void slot_MovetoBottom();
+    void slot_MovetoPrevious();
+    void slot_MovetoNext();
+    void slot_showEstimatedInk();
+    // The preview worker's answer; deletes the record.
+    void slot_FlushFolderItemPixmap(_PRNFILE_INFO* pPrnFile);
+    void slot_FreshOutputInfo(bool bFlushProgress);
+    void slot_FreshOutputInfo();
+    // Asks again for the previews that were left out for being too large.
+    void slot_PreviewThresholdChanged();
+    void slot_InchAndMMChanged();
+    void slot_PassModeChanged();
+    void slot_FreshPrnFileName(QString strInfo);
+    void slot_AdjacentToLastPrintChecked(bool bCheck);
+    void slot_AdjacentSpaceChanged();
+    // Shows a job's path, thumbnail and output information.
+    void slot_ResetLabelPrnInfo(_PRNFILE_INFO& prnFile);
+
 private:
     void SendSimpleRequest(int nRequest);
     void SetStartButton(const QString& strIcon, const QString& strText);
 
+    int PendingCount() const { return m_listPrinting.size(); }
+    bool IsPendingRow(int nRow) const { return nRow >= 0 && nRow < m_listPrinting.size(); }
+    bool IsRowChecked(int nRow) const;
+    // Header box: checked exactly when every pending row is.
+    void UpdateHeaderCheckState();
+    // Makes a pending row the current one and shows it with its copy print fields.
+    void SelectJob(int nRow);
+    void ShowCopyPrintFields(const _PRNFILE_INFO& prnFile);
+    QString SizeText(const _PRNFILE_INFO& prnFile) const;
+    void RequestPreview(const _PRNFILE_INFO& prnFile);
+    void DeletePreviewRequests();
+    // One operator action changes the job list file between these two and saves it once; a
+    // failed write is reported to the user log.
+    void BeginJobListChange();
+    void EndJobListChange();
+
     Ui_WBParvexClass* m_pUi;
     QPrinterCfgParam* m_pCfgParam = nullptr;
     QPrinterStatus* m_pPrinterStatus = nullptr;
+    ParvexMessage* m_pMessageDlg = nullptr;
+    ShowEstimatedInk* m_pEstimatedInk = nullptr;
+    int m_nSystemOfUnit = 0;
+    QThread* m_pPreviewThread = nullptr;
+    QPreviewPaintThread* m_pPreviewWorker = nullptr;
     QString m_strPrnFolder;
     QString m_strPrnFolderAtStart;
+    QPrnFileXMLParser* m_pPrnFileParser = nullptr;
+    QList<_PRNFILE_INFO> m_listPrinting;
+    QList<_PRNFILE_INFO> m_listFinished;
     double m_dPrinted = 0.0;
     double m_dRemaining = 0.0;
+    int m_nPrintingRow = -1;
+    QString m_strShownPrnPath;
+    int m_nCurrentRow = -1;
+    QLabel* m_labInkStatus[8] = {};
+    QMenu* m_pTableMenu = nullptr;
+    QAction* m_actMoveToTop = nullptr;
+    QAction* m_actMoveToBottom = nullptr;
+    QAction* m_actMoveToPrevious = nullptr;
+    QAction* m_actMoveToNext = nullptr;
+    QAction* m_actEstimatedInk = nullptr;
+    int m_nMenuRow = -1;
+    bool m_bFirstPreviewResult = true;
+    // Records out with the preview worker; freed here when the thread stops before answering.
+    QSet<_PRNFILE_INFO*> m_setPreviewRequests;
 };
