@@ -414,8 +414,11 @@ void RealDo::slot_printEvent(int nEventType, _stuTransParam* p)
             break;
         if (job->nJobType == _JOB_INFO::JobTypeFilePrint)
             startJobPrint(p);
-        else if (!do_calibrationPrint())
-            p->SetResult(0, kErrOffline);
+        else {
+            int error = kErrOffline;
+            if (!do_calibrationPrint(&error))
+                p->SetResult(0, error);
+        }
         break;
     }
 

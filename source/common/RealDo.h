@@ -84,7 +84,7 @@ public:
     bool do_setUVOffsetDist();
 
     // --- calibration print (holds this thread until the board has finished) ---
-    bool do_calibrationPrint();
+    bool do_calibrationPrint(int* pnError = nullptr);
 
     // --- maintenance commands: true = goes on on the board, finished by the action monitor ---
     bool dispatchCommand(int nCmdId, _stuTransParam* p);

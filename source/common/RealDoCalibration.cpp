@@ -49,12 +49,21 @@ bool calibrationCommand(int type, int subType, int calibrateType, int* code, int
 
 } // namespace
 
-bool RealDo::do_calibrationPrint()
+bool RealDo::do_calibrationPrint(int* pnError)
 {
     // A board that refused its settings would print the pattern with stale values.
     int code = 0;
     int param = 0;
-    if (!m_pCfgParam || !m_pPrinterSetting || do_setBoardParams() != 0
+    if (m_pCfgParam && m_pPrinterSetting) {
+        const int prepared = do_setBoardParams();
+        if (prepared != 0) {
+            if (pnError)
+                *pnError = prepared;
+            emit signal_printCompleted();
+            return false;
+        }
+    }
+    if (!m_pCfgParam || !m_pPrinterSetting
         || !calibrationCommand(m_pCfgParam->getCurCalibrationType(),
                                m_pCfgParam->getCalibrationSubType(),
                                m_pCfgParam->get_CalibrateType(), &code, &param)) {

@@ -124,11 +124,12 @@ void TestCalibration::nothingSentWithoutPattern_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("subType");
     QTest::addColumn<QString>("refuse");
+    QTest::addColumn<QString>("answer");
 
-    QTest::newRow("type 12") << 12 << 0 << "";
-    QTest::newRow("negative type") << -1 << 0 << "";
-    QTest::newRow("horizontal, colour 4") << 3 << 4 << "";
-    QTest::newRow("settings refused by the board") << 0 << 0 << "SetPrinterSetting_API";
+    QTest::newRow("type 12") << 12 << 0 << "" << "print 6 4002";
+    QTest::newRow("negative type") << -1 << 0 << "" << "print 6 4002";
+    QTest::newRow("horizontal, colour 4") << 3 << 4 << "" << "print 6 4002";
+    QTest::newRow("settings refused by the board") << 0 << 0 << "SetPrinterSetting_API" << "print 6 4028";
 }
 
 void TestCalibration::nothingSentWithoutPattern()
@@ -136,6 +137,7 @@ void TestCalibration::nothingSentWithoutPattern()
     QFETCH(int, type);
     QFETCH(int, subType);
     QFETCH(QString, refuse);
+    QFETCH(QString, answer);
 
     ProgramFolder folder;
     EngineHarness engine(QuickCalibrationBoard());
@@ -147,7 +149,7 @@ void TestCalibration::nothingSentWithoutPattern()
         jpsim::injectFault(refuse.toStdString(), 0);
 
     engine.calibrate();
-    QTRY_COMPARE(engine.trace, (QStringList{"print 6 4002", "completing"}));
+    QTRY_COMPARE(engine.trace, (QStringList{answer, "completing"}));
     QCOMPARE(CountCalls("SendCalibrateCmd"), 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
