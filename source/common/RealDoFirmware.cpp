@@ -84,14 +84,18 @@ bool RealDo::cmd_updateFirmware(_stuTransParam* p)
 
     // The board reports ready when the update is done. Off line, or at shutdown, the wait
     // ends as a failure.
+    // An update that ends ready but with a board error failed midway: it is not a success.
     int offlinePolls = 0;
     for (;;) {
         const int status = GetBoardStatus();
-        GetBoardError();
+        const int boardError = GetBoardError();
         offlinePolls = status == JP_STATUS_OFFLINE ? offlinePolls + 1 : 0;
         const bool slept = sleepUnlessShutdown(kFirmwarePollMs);
-        if (status == JP_STATUS_READY)
+        if (status == JP_STATUS_READY) {
+            if (boardError != 0)
+                storeResult(p, kErrUpgradeBoard);
             break;
+        }
         if (offlinePolls >= kOfflinePolls || !slept) {
             storeResult(p, kErrOffline);
             break;

@@ -58,6 +58,7 @@ private slots:
     void firmwareFileRefused_data();
     void firmwareFileRefused();
     void firmwareRefusedByBoard();
+    void firmwareFailsMidway();
     void firmwareBoardOffline();
     void closeDuringFirmwareUpdate();
 
@@ -195,6 +196,26 @@ void TestFirmware::firmwareRefusedByBoard()
     engine.maintain(WB_CMD_UPDATE_BOARD);
     QTRY_COMPARE(engine.maintainAnswers.size(), 1);
     QCOMPARE(engine.maintainAnswers[0].code, 4011);
+    QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
+}
+
+void TestFirmware::firmwareFailsMidway()
+{
+    ProgramFolder folder;
+    EngineHarness engine;
+    engine.store()->setFirmwareFile(writeFile("fw.dat", Pattern(100)));
+    engine.open();
+    jpsim::setBoardError(83); // left over from an earlier refused move
+    jpsim::failFirmwareMidway(true);
+    engine.maintain(WB_CMD_UPDATE_BOARD);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, 10000);
+    QCOMPARE(engine.maintainAnswers[0].code, 4011);
+
+    // The next update succeeds although the failed one left its error behind.
+    jpsim::failFirmwareMidway(false);
+    engine.maintain(WB_CMD_UPDATE_BOARD);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 2, 10000);
+    QCOMPARE(engine.maintainAnswers[1].code, 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
 

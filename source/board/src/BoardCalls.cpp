@@ -693,6 +693,8 @@ int Board::beginUpdating(const unsigned char* image, int size)
         actEnd_ = now + scaled(cfg_.firmwareMs);
         pendingFwSize_ = static_cast<std::uint64_t>(size);
         pendingFwCrc_ = crc;
+        // An error left from earlier must not pass for this update's failure.
+        boardError_ = 0;
         postLocked(JP_MSG_EVENT, static_cast<std::intptr_t>(JP_EVENT_UPGRADING));
         return 1;
     }));
