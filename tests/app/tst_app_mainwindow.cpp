@@ -276,6 +276,15 @@ void TestMainWindow::startupAndShutdown()
     QCOMPARE(w->findChild<QLabel*>("q_lbStatusOnOff")->text(), QStringLiteral("On line"));
     QCOMPARE(w->findChild<QLabel*>("q_lbPrinterStatus")->text(), QStringLiteral("Idle"));
 
+    // The board library is started first, with the message delivery set up before the window.
+    const std::vector<jpsim::JournalEntry> calls = jpsim::journal();
+    QVERIFY(calls.size() >= 4);
+    QCOMPARE(QString::fromStdString(calls[0].fn), QStringLiteral("SystemInit"));
+    QCOMPARE(QString::fromStdString(calls[1].fn), QStringLiteral("SetMessageCallback"));
+    QCOMPARE(QString::fromStdString(calls[2].fn), QStringLiteral("SetMessageWindow"));
+    QCOMPARE(calls[2].ints.at(1), 0x464ll);
+    QCOMPARE(QString::fromStdString(calls[3].fn), QStringLiteral("Printer_Abort"));
+
     QVERIFY(g_pSpooler);
     QVERIFY(g_pSpoolerThread && g_pSpoolerThread->isRunning());
     QCOMPARE(g_pSpooler->thread(), g_pSpoolerThread);
@@ -312,6 +321,8 @@ void TestMainWindow::startupAndShutdown()
     QVERIFY(!g_pSpooler);
     QVERIFY(!g_pSpoolerThread);
     QVERIFY(QFile::exists(ProgramDir() + "/test.plb"));
+    // The board library is closed last, after the engine's threads have ended.
+    QCOMPARE(QString::fromStdString(jpsim::journal().back().fn), QStringLiteral("SystemClose"));
 
     const QString userLog = UserLog();
     QVERIFY2(!userLog.contains(QLatin1String("failed")), qPrintable(userLog));
@@ -331,7 +342,7 @@ void TestMainWindow::startupAndShutdown()
 void TestMainWindow::startupFailures_data()
 {
     QTest::addColumn<QString>("removePath");
-    QTest::addColumn<int>("board"); // 0 ready, 1 off line, 2 moving
+    QTest::addColumn<int>("board"); // 0 ready, 1 off line, 2 moving, 3 gray map unreadable
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("unexpected");
     QTest::addColumn<QString>("printerName");
@@ -365,6 +376,11 @@ void TestMainWindow::startupFailures_data()
                         module.arg("Factory Config")})
         << QStringList({module.arg("printer.ini"), module.arg("Preview")})
         << name << int(WB_STATUS_OFFLINE) << "Off line" << "Connecting..." << 0;
+    // The factory page's own alarm from its Initialize reaches the user log.
+    QTest::newRow("gray map unreadable")
+        << "" << 3 << QStringList({"Failed to read Board gray map!", module.arg("Factory Config")})
+        << QStringList({module.arg("Printer Control"), module.arg("printer.ini")}) << name << int(WB_STATUS_IDLE)
+        << "On line" << "Idle" << 0;
     // A board status other than ready or off line leaves the UI status as it was.
     QTest::newRow("board moving")
         << "" << 2 << QStringList() << QStringList({"startup was failed"}) << name << int(WB_STATUS_NOTSETUP)
@@ -399,6 +415,8 @@ void TestMainWindow::startupFailures()
         QVERIFY(jpsim::configure(config));
     } else if (board == 2) {
         jpsim::forceStatus(JP_STATUS_MOVING);
+    } else if (board == 3) {
+        QVERIFY(jpsim::injectFault("SetGetBoardGrayMap", 0, -1));
     }
 
     auto w = Start();
@@ -419,6 +437,7 @@ void TestMainWindow::startupFailures()
     QTest::qWait(300);
     w.reset();
     jpsim::clearForcedStatus();
+    jpsim::clearFaults();
     QCOMPARE(UserLog().count(QLatin1String("Failed to config plb file!")), plbFailuresAtClose);
     if (plbFailuresAtClose > 0)
         QVERIFY(!QFile::exists(ProgramDir() + "/test.plb"));
