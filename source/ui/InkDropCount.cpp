@@ -1,5 +1,6 @@
 #include "InkDropCount.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -206,6 +207,45 @@ inline __attribute__((always_inline)) void SampleSumsT(const uint8_t* line, size
     }
 }
 
+// 16-bit column sums hold up to 5461 lines of level 12.
+constexpr size_t kLinesPerFold = 5000;
+
+// The 8-bit column sums follow the 16-bit ones in the workspace.
+inline uint8_t* ByteColumns(BandSamples* draw)
+{
+    return reinterpret_cast<uint8_t*>(draw->workspace + 4 * draw->samples * draw->bytesPerSample);
+}
+
+void WidenByteColumns(BandSamples* draw)
+{
+    const size_t n = 4 * draw->samples * draw->bytesPerSample;
+    uint8_t* bytes = ByteColumns(draw);
+    for (size_t i = 0; i < n; ++i)
+        draw->workspace[i] = uint16_t(draw->workspace[i] + bytes[i]);
+    std::memset(bytes, 0, n);
+    draw->pendingBytes = 0;
+}
+
+void FoldWorkspace(BandSamples* draw)
+{
+    if (draw->pendingBytes > 0)
+        WidenByteColumns(draw);
+    const size_t bps = draw->bytesPerSample;
+    const size_t covered = draw->samples * bps;
+    for (int c = 0; c < 4; ++c) {
+        uint16_t* cs = draw->workspace + size_t(c) * covered;
+        int64_t* sums = draw->sums[c];
+        for (size_t n = 0; n < draw->samples; ++n) {
+            int64_t s = 0;
+            for (size_t b = 0; b < bps; ++b)
+                s += cs[n * bps + b];
+            sums[n] += s;
+        }
+    }
+    std::memset(draw->workspace, 0, 4 * covered * sizeof(uint16_t));
+    draw->pendingLines = 0;
+}
+
 void CountSwar(const uint8_t* data, size_t lineBytes, size_t lines, int planes, const int dropSizes[3], int bits,
                uint64_t counters[8])
 {
@@ -243,7 +283,17 @@ __attribute__((target("popcnt"))) void SampleSumsPopcnt(const uint8_t* line, siz
         SampleSumsT<HardwareCount, 2>(line, samples, bps, limit, sums);
 }
 
-#define INKCOUNT_AVX512 __attribute__((target("popcnt,avx512f,avx512bw,avx512vpopcntdq")))
+#define INKCOUNT_AVX512 __attribute__((target("popcnt,avx512f,avx512bw,avx512vpopcntdq,avx512bitalg")))
+
+INKCOUNT_AVX512 inline __attribute__((always_inline)) uint64_t SumLanes(__m512i v)
+{
+    alignas(64) uint64_t lanes[8];
+    _mm512_store_si512(lanes, v);
+    uint64_t sum = 0;
+    for (uint64_t lane : lanes)
+        sum += lane;
+    return sum;
+}
 
 template <int Bits>
 INKCOUNT_AVX512 inline __attribute__((always_inline)) void AccVectorAvx512(__m512i v, __m512i& low, __m512i& high,
@@ -255,7 +305,7 @@ INKCOUNT_AVX512 inline __attribute__((always_inline)) void AccVectorAvx512(__m51
     }
     const __m512i m = _mm512_set1_epi64(int64_t(kLow));
     const __m512i lo = _mm512_and_si512(v, m);
-    const __m512i hi = _mm512_and_si512(_mm512_srli_epi64(v, 1), m);
+    const __m512i hi = _mm512_and_si512(_mm512_maskz_srli_epi64(__mmask8(0xFF), v, 1), m);
     low = _mm512_add_epi64(low, _mm512_popcnt_epi64(lo));
     high = _mm512_add_epi64(high, _mm512_popcnt_epi64(hi));
     both = _mm512_add_epi64(both, _mm512_popcnt_epi64(_mm512_and_si512(lo, hi)));
@@ -290,9 +340,9 @@ INKCOUNT_AVX512 void CountAvx512T(const uint8_t* data, size_t lineBytes, size_t 
     }
     for (int j = 0; j < planes; ++j) {
         Acc a;
-        a.low = uint64_t(_mm512_reduce_add_epi64(low[j]));
-        a.high = uint64_t(_mm512_reduce_add_epi64(high[j]));
-        a.both = uint64_t(_mm512_reduce_add_epi64(both[j]));
+        a.low = SumLanes(low[j]);
+        a.high = SumLanes(high[j]);
+        a.both = SumLanes(both[j]);
         AddCounts(counters, j, a, Bits, dropSizes);
     }
 }
@@ -335,7 +385,7 @@ INKCOUNT_AVX512 void SampleSumsAvx512T(const uint8_t* line, size_t samples, size
                 high = _mm512_add_epi64(high, _mm512_popcnt_epi64(_mm512_and_si512(v, h)));
         }
         acc = _mm512_add_epi64(acc, high);
-        sums[n] += _mm512_reduce_add_epi64(acc);
+        sums[n] += int64_t(SumLanes(acc));
     }
 }
 
@@ -348,6 +398,133 @@ INKCOUNT_AVX512 void SampleSumsAvx512(const uint8_t* line, size_t samples, size_
         SampleSumsAvx512T<2>(line, samples, bps, limit, sums);
 }
 
+
+// Per byte: set bits (pv), set high bits of the levels (ph) and levels 3 (pb).
+template <int Bits>
+INKCOUNT_AVX512 inline __attribute__((always_inline)) void BytePops(__m512i v, __m512i& pv, __m512i& ph, __m512i& pb)
+{
+    pv = _mm512_popcnt_epi8(v);
+    if (Bits == 2) {
+        const __m512i h = _mm512_set1_epi64(int64_t(kHigh));
+        const __m512i l = _mm512_set1_epi64(int64_t(kLow));
+        ph = _mm512_popcnt_epi8(_mm512_and_si512(v, h));
+        // (v >> 1) & v & low bits: both bits of the level set
+        pb = _mm512_popcnt_epi8(_mm512_ternarylogic_epi64(_mm512_maskz_srli_epi64(__mmask8(0xFF), v, 1), v, l, 0x80));
+    }
+}
+
+// Byte counters hold 31 vectors of at most 8 set bits each; then they go into 64-bit lanes.
+constexpr int kVectorsPerByteCount = 31;
+
+template <int Bits>
+INKCOUNT_AVX512 void CountAndSumAvx512T(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
+                                        const int dropSizes[3], uint64_t* counters, BandSamples* draw)
+{
+    __m512i low[8], high[8], both[8];
+    for (int j = 0; j < 8; ++j)
+        low[j] = high[j] = both[j] = _mm512_setzero_si512();
+    int drawnAs[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    size_t covered = 0;
+    uint8_t* byteColumns = nullptr;
+    if (draw) {
+        covered = draw->samples * draw->bytesPerSample;
+        byteColumns = ByteColumns(draw);
+        for (int c = 0; c < 4; ++c)
+            drawnAs[draw->planes[c]] = c;
+    }
+    // 8-bit column sums take 21 lines of level 12 (31 of level 8).
+    const size_t linesPerByteColumn = Bits == 1 ? 31 : 21;
+    const bool counting = counters != nullptr;
+    const __m512i zero = _mm512_setzero_si512();
+    for (size_t l = 0; l < lines; ++l) {
+        if (draw) {
+            if (draw->pendingBytes == linesPerByteColumn)
+                WidenByteColumns(draw);
+            if (draw->pendingLines == kLinesPerFold)
+                FoldWorkspace(draw);
+        }
+        const uint8_t* p = data + l * size_t(planes) * lineBytes;
+        for (int j = 0; j < planes; ++j, p += lineBytes) {
+            const int c = drawnAs[j];
+            if (c < 0) {
+                if (counting)
+                    AccRangeAvx512<Bits>(p, lineBytes, low[j], high[j], both[j]);
+                continue;
+            }
+            uint8_t* cs = byteColumns + size_t(c) * covered;
+            __m512i sv = zero, sh = zero, sb = zero; // per-byte counts of the last vectors
+            int pending = 0;
+            size_t i = 0;
+            while (i < covered) {
+                const size_t n = std::min<size_t>(64, covered - i);
+                // Masked loads and stores only for the last, partial vector: they are slower.
+                const __mmask64 k = _cvtu64_mask64(n == 64 ? ~uint64_t(0) : ~uint64_t(0) >> (64 - n));
+                const __m512i v = n == 64 ? _mm512_loadu_si512(p + i) : _mm512_maskz_loadu_epi8(k, p + i);
+                __m512i pv, ph = zero, pb = zero;
+                BytePops<Bits>(v, pv, ph, pb);
+                const __m512i level = Bits == 2 ? _mm512_add_epi8(pv, ph) : pv;
+                if (n == 64)
+                    _mm512_storeu_si512(cs + i, _mm512_add_epi8(_mm512_loadu_si512(cs + i), level));
+                else
+                    _mm512_mask_storeu_epi8(cs + i, k, _mm512_add_epi8(_mm512_maskz_loadu_epi8(k, cs + i), level));
+                if (counting) {
+                    sv = _mm512_add_epi8(sv, pv);
+                    if (Bits == 2) {
+                        sh = _mm512_add_epi8(sh, ph);
+                        sb = _mm512_add_epi8(sb, pb);
+                    }
+                    if (++pending == kVectorsPerByteCount) {
+                        low[j] = _mm512_add_epi64(low[j], _mm512_sad_epu8(sv, zero));
+                        high[j] = _mm512_add_epi64(high[j], _mm512_sad_epu8(sh, zero));
+                        both[j] = _mm512_add_epi64(both[j], _mm512_sad_epu8(sb, zero));
+                        sv = sh = sb = zero;
+                        pending = 0;
+                    }
+                }
+                i += n;
+            }
+            if (counting) {
+                low[j] = _mm512_add_epi64(low[j], _mm512_sad_epu8(sv, zero));
+                high[j] = _mm512_add_epi64(high[j], _mm512_sad_epu8(sh, zero));
+                both[j] = _mm512_add_epi64(both[j], _mm512_sad_epu8(sb, zero));
+            }
+            if (counting && covered < lineBytes) {
+                // The rest of the line counts set bits per field kind; keep them apart.
+                __m512i restLow = zero, restHigh = zero, restBoth = zero;
+                AccRangeAvx512<Bits>(p + covered, lineBytes - covered, restLow, restHigh, restBoth);
+                // Here low holds all set bits (pv) of the drawn part: add low and high bits alike.
+                low[j] = _mm512_add_epi64(low[j], _mm512_add_epi64(restLow, restHigh));
+                high[j] = _mm512_add_epi64(high[j], restHigh);
+                both[j] = _mm512_add_epi64(both[j], restBoth);
+            }
+        }
+        if (draw) {
+            ++draw->pendingBytes;
+            ++draw->pendingLines;
+        }
+    }
+    if (!counting)
+        return;
+    for (int j = 0; j < planes; ++j) {
+        Acc a;
+        a.low = SumLanes(low[j]);
+        a.high = SumLanes(high[j]);
+        a.both = SumLanes(both[j]);
+        if (drawnAs[j] >= 0)
+            a.low -= a.high; // all set bits less the high ones
+        AddCounts(counters, j, a, Bits, dropSizes);
+    }
+}
+
+INKCOUNT_AVX512 void CountAndSumAvx512(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
+                                       const int dropSizes[3], int bits, uint64_t* counters, BandSamples* draw)
+{
+    if (bits == 1)
+        CountAndSumAvx512T<1>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+    else
+        CountAndSumAvx512T<2>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+}
+
 #endif // INKCOUNT_X86
 
 Kernel DetectBest()
@@ -355,7 +532,8 @@ Kernel DetectBest()
 #if INKCOUNT_X86
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
-        && __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("popcnt"))
+        && __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512bitalg")
+        && __builtin_cpu_supports("popcnt"))
         return Kernel::Avx512;
     if (__builtin_cpu_supports("popcnt"))
         return Kernel::Popcnt;
@@ -466,6 +644,63 @@ void AddSampleLevelSums(const uint8_t* line, size_t samples, size_t bytesPerSamp
                         int64_t* sums)
 {
     AddSampleLevelSums(Best(), line, samples, bytesPerSample, bits, limit, sums);
+}
+
+void CountAndSumLines(Kernel kernel, const uint8_t* data, size_t lineBytes, size_t lines, int planes,
+                      const int dropSizes[3], int bits, uint64_t* counters, BandSamples* draw)
+{
+    if (planes < 1 || planes > 8 || (bits != 1 && bits != 2) || lineBytes == 0 || lines == 0)
+        return;
+    if (draw && (draw->samples == 0 || draw->bytesPerSample == 0 || draw->samples * draw->bytesPerSample > lineBytes))
+        draw = nullptr;
+    if (!KernelAvailable(kernel))
+        kernel = Kernel::Swar;
+#if INKCOUNT_X86
+    if (kernel == Kernel::Avx512) {
+        CountAndSumAvx512(data, lineBytes, lines, planes, dropSizes, bits, counters, draw);
+        return;
+    }
+#endif
+    if (draw && draw->workspace && (draw->pendingLines > 0 || draw->pendingBytes > 0))
+        FoldWorkspace(draw);
+    if (counters)
+        CountDrops(kernel, data, lineBytes, lines, planes, dropSizes, bits, counters);
+    if (!draw)
+        return;
+    const uint8_t* limit = data + lines * size_t(planes) * lineBytes;
+    for (size_t l = 0; l < lines; ++l) {
+        const uint8_t* raster = data + l * size_t(planes) * lineBytes;
+        for (int c = 0; c < 4; ++c)
+            AddSampleLevelSums(kernel, raster + size_t(draw->planes[c]) * lineBytes, draw->samples,
+                               draw->bytesPerSample, bits, limit, draw->sums[c]);
+    }
+}
+
+void CountAndSumLines(const uint8_t* data, size_t lineBytes, size_t lines, int planes, const int dropSizes[3],
+                      int bits, uint64_t* counters, BandSamples* draw)
+{
+    CountAndSumLines(Best(), data, lineBytes, lines, planes, dropSizes, bits, counters, draw);
+}
+
+void FoldSamples(BandSamples* draw)
+{
+    if (draw && draw->workspace && (draw->pendingLines > 0 || draw->pendingBytes > 0))
+        FoldWorkspace(draw);
+}
+
+void DiscardSamples(BandSamples* draw)
+{
+    if (!draw || !draw->workspace)
+        return;
+    std::memset(draw->workspace, 0, BandWorkspaceSize(draw->samples, draw->bytesPerSample) * sizeof(uint16_t));
+    draw->pendingLines = 0;
+    draw->pendingBytes = 0;
+}
+
+size_t BandWorkspaceSize(size_t samples, size_t bytesPerSample)
+{
+    const size_t covered = samples * bytesPerSample;
+    return 4 * covered + (4 * covered + 1) / 2;
 }
 
 } // namespace inkcount

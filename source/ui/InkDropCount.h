@@ -55,4 +55,33 @@ void AddSampleLevelSums(Kernel kernel, const uint8_t* line, size_t samples, size
 void AddSampleLevelSums(const uint8_t* line, size_t samples, size_t bytesPerSample, int bits,
                         const uint8_t* limit, int64_t* sums);
 
+// Counting and the sample sums in one pass. For each drawn plane c, the level sum of sample n
+// over the lines passed in is added to sums[c][n]. The word kernels add straight into the sums;
+// the vector kernel first gathers column sums in workspace (BandWorkspaceSize() values, zeroed)
+// and moves them into the sums in FoldSamples(), which a band must end with.
+struct BandSamples
+{
+    int planes[4];           // drawn planes
+    size_t samples = 0;      // samples per line
+    size_t bytesPerSample = 0;
+    int64_t* sums[4] = {};   // samples values each
+    uint16_t* workspace = nullptr;
+    size_t pendingLines = 0; // lines gathered in the 16-bit column sums, not yet in the sums
+    size_t pendingBytes = 0; // lines gathered in the 8-bit column sums, not yet in the 16-bit ones
+};
+
+// 16-bit values of workspace a BandSamples needs.
+size_t BandWorkspaceSize(size_t samples, size_t bytesPerSample);
+
+// Counts the lines as CountDrops() does (when counters is not null) and gathers the sample
+// sums (when draw is not null).
+void CountAndSumLines(Kernel kernel, const uint8_t* data, size_t lineBytes, size_t lines, int planes,
+                      const int dropSizes[3], int bits, uint64_t* counters, BandSamples* draw);
+void CountAndSumLines(const uint8_t* data, size_t lineBytes, size_t lines, int planes, const int dropSizes[3],
+                      int bits, uint64_t* counters, BandSamples* draw);
+// Moves what the workspace holds into the sums and zeroes it.
+void FoldSamples(BandSamples* draw);
+// Forgets what the workspace holds.
+void DiscardSamples(BandSamples* draw);
+
 } // namespace inkcount

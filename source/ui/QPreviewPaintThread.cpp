@@ -27,6 +27,8 @@ constexpr int kMaxPlanes = 8;
 // A band or an image beyond these sizes is refused rather than risked.
 constexpr int64_t kMaxBandBytes = int64_t(1) << 30;
 constexpr int64_t kMaxImageBytes = int64_t(512) << 20;
+// Bytes read at a time within a band: small enough to stay in the processor's cache.
+constexpr int64_t kPieceBytes = 1024 * 1024;
 
 // Drawn planes, cyan, magenta, yellow, black.
 constexpr int kPlanesOf4[4] = {2, 1, 0, 3};
@@ -219,19 +221,24 @@ bool QPreviewPaintThread::CreatePreviewFolder(_PRNFILE_INFO* pPrnFile)
 bool QPreviewPaintThread::calcuInkCost(unsigned char* data, int lineBytes, int lines, int planes, int* dropSizes,
                                        int bits)
 {
+    if (!CountingAllowed(dropSizes, bits, data && lineBytes > 0 && lines > 0 && planes > 0))
+        return false;
+    if (!data || lineBytes <= 0 || lines <= 0 || planes <= 0)
+        return true;
+    inkcount::CountDrops(data, size_t(lineBytes), size_t(lines), planes, dropSizes, bits, m_nInkCost);
+    return true;
+}
+
+bool QPreviewPaintThread::CountingAllowed(const int* dropSizes, int bits, bool hasBytes) const
+{
     if (!dropSizes || dropSizes[0] == -1) {
         LOG4CPLUS_ERROR(g_logger, LOG4CPLUS_TEXT("[UI]Error: drop size is undefined."));
         return false;
     }
-    if (!data || lineBytes <= 0 || lines <= 0 || planes <= 0)
-        return true;
-    if (bits != 1 && bits != 2) {
+    if (hasBytes && bits != 1 && bits != 2) {
         LOG4CPLUS_ERROR_FMT(g_logger, LOG4CPLUS_TEXT("[UI]Error: grey level is invalid, %d"), bits);
         return false;
     }
-    if (planes > kMaxPlanes)
-        return false; // eight counters only
-    inkcount::CountDrops(data, size_t(lineBytes), size_t(lines), planes, dropSizes, bits, m_nInkCost);
     return true;
 }
 
@@ -363,16 +370,17 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
 
     std::vector<uint8_t> band;
     std::vector<int64_t> sums;
+    std::vector<uint16_t> workspace;
     try {
         band.assign(size_t(bandBytes) + 8, 0); // the padding lets word loads run past the last sample
         sums.assign(size_t(4 * imageWidth), 0);
+        workspace.assign(inkcount::BandWorkspaceSize(size_t(imageWidth), size_t(bps)), 0);
     } catch (const std::bad_alloc&) {
         LOG4CPLUS_ERROR_FMT(g_logger, LOG4CPLUS_TEXT("[UI]Error: prn file is too large for a preview: %s"),
                             qUtf8Printable(pPrnFile->PrnFileInfo.absoluteFilePath()));
         return PrnStateUnreadable;
     }
     uint8_t* const data = band.data();
-    const uint8_t* const limit = data + band.size();
 
     // Rows that are never drawn stay white.
     QImage image;
@@ -396,29 +404,61 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
     const int q = g.pixelsPerByte;
     const int pixelMask = bits == 1 ? 1 : 3;
 
+    // A band is read a few raster lines at a time and each piece is counted and summed at once,
+    // while it is still in the processor's cache. Its counts are kept only when the whole band
+    // could be read.
+    const int64_t linesPerPiece = std::max<int64_t>(1, std::min<int64_t>(g.rows, kPieceBytes / rasterLineBytes));
+    inkcount::BandSamples samples;
+    if (bps > 0 && !image.isNull()) {
+        for (int c = 0; c < 4; ++c) {
+            samples.planes[c] = drawn[c];
+            samples.sums[c] = &sums[size_t(c * imageWidth)];
+        }
+        samples.samples = size_t(imageWidth);
+        samples.bytesPerSample = size_t(bps);
+        samples.workspace = workspace.data();
+    }
+    inkcount::BandSamples* const draw = samples.workspace ? &samples : nullptr;
+
     for (int64_t row = 0; row < imageHeight; ++row) {
         if (StopRequested())
             return -1;
-        if (file.read(reinterpret_cast<char*>(data), bandBytes) != bandBytes) {
+        const bool counting = CountingAllowed(dropSizes, bits, true);
+        if (!counting)
+            countingOk = false;
+        uint64_t bandCounts[8] = {};
+        std::fill(sums.begin(), sums.end(), 0);
+        bool bandRead = true;
+        for (int64_t first = 0; first < g.rows; first += linesPerPiece) {
+            const int64_t pieceLines = std::min(linesPerPiece, g.rows - first);
+            const int64_t pieceBytes = pieceLines * rasterLineBytes;
+            uint8_t* piece = data + first * rasterLineBytes;
+            if (file.read(reinterpret_cast<char*>(piece), pieceBytes) != pieceBytes) {
+                bandRead = false;
+                break;
+            }
+            if (counting || draw)
+                inkcount::CountAndSumLines(piece, size_t(lineBytes), size_t(pieceLines), planes, dropSizes, bits,
+                                           counting ? bandCounts : nullptr, draw);
+        }
+        if (!bandRead) {
+            inkcount::DiscardSamples(draw);
             LOG4CPLUS_ERROR(g_logger, LOG4CPLUS_TEXT("[UI]Error: failed to read from prn file."));
             break;
         }
-        if (!calcuInkCost(data, int(lineBytes), int(g.rows), planes, const_cast<int*>(dropSizes), bits))
-            countingOk = false;
+        if (counting) {
+            for (int j = 0; j < 8; ++j)
+                m_nInkCost[j] += bandCounts[j];
+        }
+        inkcount::FoldSamples(draw);
         if (image.isNull())
             continue;
 
-        std::fill(sums.begin(), sums.end(), 0);
         int64_t* const colour[4] = {&sums[0], &sums[size_t(imageWidth)], &sums[size_t(2 * imageWidth)],
                                     &sums[size_t(3 * imageWidth)]};
         if (bps > 0) {
-            for (int64_t l = 0; l < g.rows; ++l) {
+            for (int64_t l = 0; l < g.rows && !extraAdd.empty(); ++l) {
                 const uint8_t* raster = data + l * rasterLineBytes;
-                for (int c = 0; c < 4; ++c)
-                    inkcount::AddSampleLevelSums(raster + drawn[c] * lineBytes, size_t(imageWidth), size_t(bps), bits,
-                                                 limit, colour[c]);
-                if (extraAdd.empty())
-                    continue;
                 for (int e = 0; e < 4; ++e) {
                     const uint8_t* extra = raster + kExtraPlanes[e] * lineBytes;
                     const int32_t* add = &extraAdd[size_t(e * 4 * 256)];

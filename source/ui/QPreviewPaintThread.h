@@ -94,6 +94,8 @@ private:
     // Reads, counts and draws the file; the state to store, or -1 when stopped.
     int MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const QString& folder, const int dropSizes[3]);
     void StoreInkCost(const QString& path, int planes);
+    // False, with the log line, when the counting cannot be done.
+    bool CountingAllowed(const int* dropSizes, int bits, bool hasBytes) const;
 
     const int m_nMaxPreviewSize = 400;
     int m_nElongated = 0;
