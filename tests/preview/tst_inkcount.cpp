@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -50,6 +51,9 @@ private slots:
     void wrapsAsUnsignedSums();
     void sampleSumsMatchReference_data();
     void sampleSumsMatchReference();
+    void bandPassMatchesReference_data();
+    void bandPassMatchesReference();
+    void discardedBandLeavesNoTrace();
 };
 
 void TestInkCount::tables()
@@ -164,6 +168,102 @@ void TestInkCount::sampleSumsMatchReference()
                                                          .arg(samples)));
             }
         }
+    }
+}
+
+void TestInkCount::bandPassMatchesReference_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("planes");
+    QTest::addColumn<int>("lineBytes");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("bytesPerSample");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("piece"); // lines per call
+    QTest::newRow("samples cover the line") << 2 << 4 << 64 << 8 << 8 << 3 << 3;
+    QTest::newRow("uncovered tail, odd sizes") << 2 << 4 << 203 << 7 << 29 << 9 << 4;
+    QTest::newRow("one bit, 1 byte per sample") << 1 << 4 << 77 << 70 << 1 << 40 << 7;
+    QTest::newRow("wide samples") << 2 << 5 << 700 << 5 << 130 << 6 << 1;
+    QTest::newRow("more lines than 8-bit sums hold") << 2 << 4 << 129 << 16 << 8 << 50 << 50;
+    QTest::newRow("one bit, more lines than 8-bit sums hold") << 1 << 4 << 40 << 40 << 1 << 70 << 9;
+    QTest::newRow("more lines than 16-bit sums hold") << 2 << 4 << 12 << 3 << 4 << 5600 << 700;
+    QTest::newRow("eight planes") << 2 << 8 << 96 << 12 << 8 << 5 << 2;
+}
+
+// Counts and sample sums of a band passed in pieces equal the reference's, and the workspace
+// comes back zeroed.
+void TestInkCount::bandPassMatchesReference()
+{
+    QFETCH(int, bits);
+    QFETCH(int, planes);
+    QFETCH(int, lineBytes);
+    QFETCH(int, samples);
+    QFETCH(int, bytesPerSample);
+    QFETCH(int, lines);
+    QFETCH(int, piece);
+    const int drawn[4] = {planes == 8 ? 6 : 2, 1, planes == 8 ? 3 : 0, planes == 8 ? 7 : 3};
+    const std::vector<uint8_t> data = RandomBytes(size_t(lineBytes) * planes * lines, uint32_t(lineBytes * lines), 2);
+    const int drops[3] = {5, 7, 12};
+
+    uint64_t expected[8] = {};
+    inkcount::CountDrops(Kernel::Reference, data.data(), size_t(lineBytes), size_t(lines), planes, drops, bits, expected);
+    std::vector<int64_t> expectedSums(4 * size_t(samples), 0);
+    for (int l = 0; l < lines; ++l)
+        for (int c = 0; c < 4; ++c)
+            inkcount::AddSampleLevelSums(Kernel::Reference, &data[(size_t(l) * planes + drawn[c]) * lineBytes],
+                                         size_t(samples), size_t(bytesPerSample), bits, nullptr,
+                                         &expectedSums[size_t(c) * samples]);
+
+    for (Kernel k : FastKernels()) {
+        uint64_t got[8] = {};
+        std::vector<int64_t> sums(4 * size_t(samples), 0);
+        std::vector<uint16_t> workspace(inkcount::BandWorkspaceSize(size_t(samples), size_t(bytesPerSample)), 0);
+        inkcount::BandSamples draw;
+        for (int c = 0; c < 4; ++c) {
+            draw.planes[c] = drawn[c];
+            draw.sums[c] = &sums[size_t(c) * samples];
+        }
+        draw.samples = size_t(samples);
+        draw.bytesPerSample = size_t(bytesPerSample);
+        draw.workspace = workspace.data();
+        for (int first = 0; first < lines; first += piece) {
+            const int n = std::min(piece, lines - first);
+            inkcount::CountAndSumLines(k, &data[size_t(first) * planes * lineBytes], size_t(lineBytes), size_t(n),
+                                       planes, drops, bits, got, &draw);
+        }
+        inkcount::FoldSamples(&draw);
+        const QString kernel = QString::fromLatin1(inkcount::KernelName(k));
+        for (int j = 0; j < 8; ++j)
+            QVERIFY2(got[j] == expected[j], qPrintable(kernel + QStringLiteral(" plane %1").arg(j)));
+        QVERIFY2(sums == expectedSums, qPrintable(kernel));
+        QVERIFY2(std::all_of(workspace.begin(), workspace.end(), [](uint16_t v) { return v == 0; }), qPrintable(kernel));
+    }
+}
+
+void TestInkCount::discardedBandLeavesNoTrace()
+{
+    const std::vector<uint8_t> data = RandomBytes(4 * 100 * 30, 3, 1);
+    const int drops[3] = {7, 14, 21};
+    for (Kernel k : FastKernels()) {
+        std::vector<int64_t> sums(4 * 10, 0);
+        std::vector<uint16_t> workspace(inkcount::BandWorkspaceSize(10, 10), 0);
+        inkcount::BandSamples draw;
+        for (int c = 0; c < 4; ++c) {
+            draw.planes[c] = c;
+            draw.sums[c] = &sums[size_t(c) * 10];
+        }
+        draw.samples = 10;
+        draw.bytesPerSample = 10;
+        draw.workspace = workspace.data();
+        inkcount::CountAndSumLines(k, data.data(), 100, 30, 4, drops, 2, nullptr, &draw);
+        inkcount::DiscardSamples(&draw);
+        inkcount::FoldSamples(&draw);
+        QVERIFY(std::all_of(workspace.begin(), workspace.end(), [](uint16_t v) { return v == 0; }));
+        QCOMPARE(draw.pendingLines, size_t(0));
+        QCOMPARE(draw.pendingBytes, size_t(0));
+        // The word kernels add straight into the sums; only the vector kernel's are held back.
+        if (k == Kernel::Avx512)
+            QVERIFY(std::all_of(sums.begin(), sums.end(), [](int64_t v) { return v == 0; }));
     }
 }
 

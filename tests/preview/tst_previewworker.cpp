@@ -129,6 +129,7 @@ private slots:
     void countsMatchReference_data();
     void countsMatchReference();
     void inkCostBlockLeavesFileAlone();
+    void truncatedRasterLeavesRowsWhite();
     void printerWithoutDropSizes();
     void reusesExistingPicture_data();
     void reusesExistingPicture();
@@ -495,6 +496,32 @@ void TestPreviewWorker::inkCostBlockLeavesFileAlone()
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), bytes);
     QCOMPARE(QFileInfo(path).lastModified(), modified);
+}
+
+// The file ends inside the seventh band: the rows drawn so far stay, the others are white, and
+// no ink cost is kept.
+void TestPreviewWorker::truncatedRasterLeavesRowsWhite()
+{
+    RipGeometry g;
+    g.width = 800;
+    g.lines = 100;
+    std::vector<uint8_t> raster = MakeRaster(g, [](int p, int x, int) { return p == 2 && x < 400 ? 3 : 0; });
+    raster.resize(raster.size() / 2); // 50 of 100 lines
+    const QString path = JobPath(QStringLiteral("short.prn"));
+    QVERIFY(WriteRip(path, MakeTestHeader(g), raster));
+    QPreviewPaintThread worker;
+    LogCapture log;
+    _PRNFILE_INFO* rec = NewRequest(path, ResolutionOnly(720, 720));
+    QCOMPARE(Run(worker, rec), 2);
+    delete rec;
+    QCOMPARE(log.count(QStringLiteral("[UI]Error: failed to read from prn file.")), 1);
+    QCOMPARE(log.count(QStringLiteral("[UI]Error: failed to read last lines from prn file.")), 1);
+    QVERIFY(!worker.LastInkCost(nullptr));
+    const QImage image(PreviewFolder() + QStringLiteral("/short.png"));
+    QCOMPARE(image.size(), QSize(100, 12));
+    QCOMPARE(image.pixel(0, 5), qRgb(0, 255, 255));
+    QCOMPARE(image.pixel(0, 6), qRgb(255, 255, 255));
+    QCOMPARE(image.pixel(0, 11), qRgb(255, 255, 255));
 }
 
 void TestPreviewWorker::printerWithoutDropSizes()
