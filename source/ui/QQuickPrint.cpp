@@ -968,9 +968,9 @@ bool QQuickPrint::eventFilter(QObject* watched, QEvent* event)
     stream >> nSourceRow >> nSourceColumn >> roles;
 
     // Consumed in every case: the table's own move would take the rows out of step with the
-    // job list. Accepted as a copy, so the drag's source removes nothing either.
-    pDrop->setDropAction(Qt::CopyAction);
-    pDrop->accept();
+    // job list. The drag ends without an action, so its source removes nothing either.
+    pDrop->setDropAction(Qt::IgnoreAction);
+    pDrop->ignore();
 
     QTableWidget* pTable = m_pUi->q_tabWidtPrtFilesList;
     const QTableWidgetItem* pTarget = pTable->itemAt(pDrop->pos());

@@ -24,8 +24,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <csignal>
 #include <functional>
 #include <string>
+
+#include <sys/resource.h>
 
 constexpr int kTestPrinterId = 6;
 
@@ -218,4 +221,29 @@ private:
     std::function<bool(QWidget*)> m_handler;
     QTimer m_timer;
     int m_handled = 0;
+};
+
+// Limits the size of any file this process writes, for the lifetime of the object.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_ok = false;
 };
