@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -204,7 +205,7 @@ void Count(benchmark::State& state, inkcount::Kernel kernel)
     state.SetBytesProcessed(state.iterations() * s.bandBytes);
 }
 
-// Counting and the sample sums of one piece of raster lines as the preview reads it, in memory.
+// Counting and the sample sums of one band in one pass, in memory.
 void CountAndSum(benchmark::State& state, inkcount::Kernel kernel, int lines)
 {
     Setup& s = TheSetup();
@@ -276,12 +277,14 @@ BENCHMARK_CAPTURE(Count, reference, inkcount::Kernel::Reference)->Unit(benchmark
 BENCHMARK_CAPTURE(Count, swar, inkcount::Kernel::Swar)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Count, popcnt, inkcount::Kernel::Popcnt)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Count, avx512, inkcount::Kernel::Avx512)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(CountAndSum, avx512_piece, inkcount::Kernel::Avx512, 5)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(CountAndSum, avx512_band, inkcount::Kernel::Avx512, 116)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(CountAndSum, popcnt_piece, inkcount::Kernel::Popcnt, 5)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(CountAndSum, avx512, inkcount::Kernel::Avx512, 116)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(CountAndSum, popcnt, inkcount::Kernel::Popcnt, 116)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    // Large blocks always come from and go back to the system, so each preview's memory shows
+    // in the resident size again instead of being reused from earlier runs.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

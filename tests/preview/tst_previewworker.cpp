@@ -121,6 +121,8 @@ private slots:
     void geometry();
     void dropSizes_data();
     void dropSizes();
+    void calcuInkCost_data();
+    void calcuInkCost();
     void stateCodes_data();
     void stateCodes();
     void readOnlyFileCannotBeOpened();
@@ -266,6 +268,44 @@ void TestPreviewWorker::dropSizes()
     int d[3] = {0, 0, 0};
     PreviewDropSizes(printerId, d);
     QCOMPARE((QList<int>{d[0], d[1], d[2]}), sizes);
+}
+
+void TestPreviewWorker::calcuInkCost_data()
+{
+    QTest::addColumn<int>("firstDrop");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("two bits") << 7 << 2 << true << QString();
+    QTest::newRow("one bit") << 5 << 1 << true << QString();
+    QTest::newRow("no drop sizes") << -1 << 2 << false << "[UI]Error: drop size is undefined.";
+    QTest::newRow("three bits") << 7 << 3 << false << "[UI]Error: grey level is invalid, 3";
+}
+
+void TestPreviewWorker::calcuInkCost()
+{
+    QFETCH(int, firstDrop);
+    QFETCH(int, bits);
+    QFETCH(bool, result);
+    QFETCH(QString, message);
+    RipGeometry g;
+    g.width = 37;
+    g.lines = 3;
+    g.planes = 5;
+    g.bits = bits == 1 ? 1 : 2;
+    std::vector<uint8_t> raster = RandomRaster(g, 11);
+    int drops[3] = {firstDrop, 14, 21};
+    const int lineBytes = int(PrtPlaneLineBytes(g.width, g.bits));
+    QPreviewPaintThread worker;
+    LogCapture log;
+    QCOMPARE(worker.calcuInkCost(raster.data(), lineBytes, g.lines, g.planes, drops, bits), result);
+    QCOMPARE(log.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    uint64_t expected[8] = {};
+    if (result)
+        inkcount::CountDrops(inkcount::Kernel::Reference, raster.data(), size_t(lineBytes), size_t(g.lines), g.planes,
+                             drops, bits, expected);
+    for (int j = 0; j < 8; ++j)
+        QCOMPARE(worker.InkCounters()[j], expected[j]);
 }
 
 void TestPreviewWorker::stateCodes_data()
