@@ -220,9 +220,11 @@ void WidenByteColumns(BandSamples* draw)
 {
     const size_t n = 4 * draw->samples * draw->bytesPerSample;
     uint8_t* bytes = ByteColumns(draw);
-    for (size_t i = 0; i < n; ++i)
-        draw->workspace[i] = uint16_t(draw->workspace[i] + bytes[i]);
-    std::memset(bytes, 0, n);
+    uint16_t* words = draw->workspace;
+    for (size_t i = 0; i < n; ++i) {
+        words[i] = uint16_t(words[i] + bytes[i]);
+        bytes[i] = 0;
+    }
     draw->pendingBytes = 0;
 }
 
@@ -237,12 +239,13 @@ void FoldWorkspace(BandSamples* draw)
         int64_t* sums = draw->sums[c];
         for (size_t n = 0; n < draw->samples; ++n) {
             int64_t s = 0;
-            for (size_t b = 0; b < bps; ++b)
+            for (size_t b = 0; b < bps; ++b) {
                 s += cs[n * bps + b];
+                cs[n * bps + b] = 0;
+            }
             sums[n] += s;
         }
     }
-    std::memset(draw->workspace, 0, 4 * covered * sizeof(uint16_t));
     draw->pendingLines = 0;
 }
 
