@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QIcon>
 #include <QMap>
 #include <QMenu>
@@ -218,6 +219,9 @@ int QQuickPrint::Initialize()
     font.setItalic(false);
     pTable->setFont(font);
     const int columnWidths[5] = {20, 360, 120, 100, 60};
+    // The header's default minimum would hold the check box column wider than asked.
+    if (pTable->horizontalHeader()->minimumSectionSize() > columnWidths[0])
+        pTable->horizontalHeader()->setMinimumSectionSize(columnWidths[0]);
     for (int nColumn = 0; nColumn < 5; ++nColumn)
         pTable->setColumnWidth(nColumn, columnWidths[nColumn]);
     pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
