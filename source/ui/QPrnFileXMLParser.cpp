@@ -27,15 +27,19 @@ QString Attr(const char* name)
 // fails half way leaves the old file whole.
 bool WriteDocument(const QDomDocument& doc, const QString& strPath, QString* pError)
 {
+    // Serialised in memory first: written through the stream, the document goes out in many
+    // small writes.
+    QByteArray bytes;
+    {
+        QTextStream stream(&bytes, QIODevice::WriteOnly);
+        doc.save(stream, 4, QDomNode::EncodingFromDocument);
+    }
     QSaveFile file(strPath);
     if (!file.open(QIODevice::WriteOnly)) {
         *pError = file.errorString();
         return false;
     }
-    QTextStream stream(&file);
-    doc.save(stream, 4, QDomNode::EncodingFromDocument);
-    stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.flush()) {
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         *pError = file.errorString();
         file.cancelWriting();
         return false;
@@ -291,8 +295,9 @@ int QPrnFileXMLParser::ReadRipFile(const QFileInfo& file, _PRT_HEADER* pHeader, 
     const QString strPath = file.absoluteFilePath();
     if (!QFile::exists(strPath))
         return PrnStateMissing;
+    // Unbuffered: only the header is read, not a buffer's worth of raster.
     QFile rip(strPath);
-    if (!rip.open(QIODevice::ReadOnly))
+    if (!rip.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return PrnStateUnreadable;
     if (pOpened)
         *pOpened = true;
