@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -29,6 +30,8 @@ constexpr int64_t kMaxBandBytes = int64_t(1) << 30;
 constexpr int64_t kMaxImageBytes = int64_t(512) << 20;
 // Bytes read at a time within a band: small enough to stay in the processor's cache.
 constexpr int64_t kPieceBytes = 1024 * 1024;
+// QImage's quality scale: 0 is the smallest PNG file, 100 no compression at all.
+constexpr int kPngQuality = 80;
 
 // Drawn planes, cyan, magenta, yellow, black.
 constexpr int kPlanesOf4[4] = {2, 1, 0, 3};
@@ -359,7 +362,6 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
                             qUtf8Printable(pPrnFile->PrnFileInfo.absoluteFilePath()));
         return PrnStateUnreadable;
     }
-    const int64_t bandBytes = rasterLineBytes * g.rows;
     const int64_t imageWidth = g.imageWidth;
     const int64_t imageHeight = g.imageHeight;
     const int64_t bps = g.bytesPerSample;
@@ -368,11 +370,14 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
     std::memset(m_nInkCost, 0, sizeof m_nInkCost);
     bool countingOk = true;
 
-    std::vector<uint8_t> band;
+    // A band is read a few raster lines at a time into a buffer small enough to stay in the
+    // processor's cache, and each piece is counted and summed at once. Only the piece is held.
+    const int64_t linesPerPiece = std::max<int64_t>(1, std::min<int64_t>(g.rows, kPieceBytes / rasterLineBytes));
+    std::unique_ptr<uint8_t[]> buffer;
     std::vector<int64_t> sums;
     std::vector<uint16_t> workspace;
     try {
-        band.assign(size_t(bandBytes) + 8, 0); // the padding lets word loads run past the last sample
+        buffer.reset(new uint8_t[size_t(linesPerPiece * rasterLineBytes)]);
         sums.assign(size_t(4 * imageWidth), 0);
         workspace.assign(inkcount::BandWorkspaceSize(size_t(imageWidth), size_t(bps)), 0);
     } catch (const std::bad_alloc&) {
@@ -380,7 +385,7 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
                             qUtf8Printable(pPrnFile->PrnFileInfo.absoluteFilePath()));
         return PrnStateUnreadable;
     }
-    uint8_t* const data = band.data();
+    uint8_t* const data = buffer.get();
 
     // Rows that are never drawn stay white.
     QImage image;
@@ -404,10 +409,6 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
     const int q = g.pixelsPerByte;
     const int pixelMask = bits == 1 ? 1 : 3;
 
-    // A band is read a few raster lines at a time and each piece is counted and summed at once,
-    // while it is still in the processor's cache. Its counts are kept only when the whole band
-    // could be read.
-    const int64_t linesPerPiece = std::max<int64_t>(1, std::min<int64_t>(g.rows, kPieceBytes / rasterLineBytes));
     inkcount::BandSamples samples;
     if (bps > 0 && !image.isNull()) {
         for (int c = 0; c < 4; ++c) {
@@ -420,26 +421,55 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
     }
     inkcount::BandSamples* const draw = samples.workspace ? &samples : nullptr;
 
+    int64_t* const colour[4] = {sums.data(), sums.data() + imageWidth, sums.data() + 2 * imageWidth,
+                                sums.data() + 3 * imageWidth};
     for (int64_t row = 0; row < imageHeight; ++row) {
         if (StopRequested())
             return -1;
         const bool counting = CountingAllowed(dropSizes, bits, true);
         if (!counting)
             countingOk = false;
+        // The band's counts and sums are kept only when the whole band could be read.
         uint64_t bandCounts[8] = {};
         std::fill(sums.begin(), sums.end(), 0);
         bool bandRead = true;
         for (int64_t first = 0; first < g.rows; first += linesPerPiece) {
             const int64_t pieceLines = std::min(linesPerPiece, g.rows - first);
             const int64_t pieceBytes = pieceLines * rasterLineBytes;
-            uint8_t* piece = data + first * rasterLineBytes;
-            if (file.read(reinterpret_cast<char*>(piece), pieceBytes) != pieceBytes) {
+            if (file.read(reinterpret_cast<char*>(data), pieceBytes) != pieceBytes) {
                 bandRead = false;
                 break;
             }
             if (counting || draw)
-                inkcount::CountAndSumLines(piece, size_t(lineBytes), size_t(pieceLines), planes, dropSizes, bits,
+                inkcount::CountAndSumLines(data, size_t(lineBytes), size_t(pieceLines), planes, dropSizes, bits,
                                            counting ? bandCounts : nullptr, draw);
+            if (image.isNull())
+                continue;
+            if (bps > 0) {
+                for (int64_t l = 0; l < pieceLines && !extraAdd.empty(); ++l) {
+                    const uint8_t* raster = data + l * rasterLineBytes;
+                    for (int e = 0; e < 4; ++e) {
+                        const uint8_t* extra = raster + kExtraPlanes[e] * lineBytes;
+                        const int32_t* add = &extraAdd[size_t(e * 4 * 256)];
+                        for (int64_t n = 0; n < imageWidth; ++n) {
+                            for (int64_t j = 0; j < bps; ++j) {
+                                const uint8_t v = extra[n * bps + j];
+                                if (v == 0)
+                                    continue;
+                                for (int c = 0; c < 4; ++c)
+                                    colour[c][n] += add[c * 256 + v];
+                            }
+                        }
+                    }
+                }
+            } else if (first == 0) {
+                // One pixel per sample, from the first raster line of the band.
+                for (int c = 0; c < 4; ++c) {
+                    const uint8_t* plane = data + drawn[c] * lineBytes;
+                    for (int64_t n = 0; n < imageWidth; ++n)
+                        colour[c][n] = (plane[n / q] >> ((q - 1 - n % q) * bits)) & pixelMask;
+                }
+            }
         }
         if (!bandRead) {
             inkcount::DiscardSamples(draw);
@@ -454,34 +484,6 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
         if (image.isNull())
             continue;
 
-        int64_t* const colour[4] = {&sums[0], &sums[size_t(imageWidth)], &sums[size_t(2 * imageWidth)],
-                                    &sums[size_t(3 * imageWidth)]};
-        if (bps > 0) {
-            for (int64_t l = 0; l < g.rows && !extraAdd.empty(); ++l) {
-                const uint8_t* raster = data + l * rasterLineBytes;
-                for (int e = 0; e < 4; ++e) {
-                    const uint8_t* extra = raster + kExtraPlanes[e] * lineBytes;
-                    const int32_t* add = &extraAdd[size_t(e * 4 * 256)];
-                    for (int64_t n = 0; n < imageWidth; ++n) {
-                        for (int64_t j = 0; j < bps; ++j) {
-                            const uint8_t v = extra[n * bps + j];
-                            if (v == 0)
-                                continue;
-                            for (int c = 0; c < 4; ++c)
-                                colour[c][n] += add[c * 256 + v];
-                        }
-                    }
-                }
-            }
-        } else {
-            // One pixel per sample, from the first raster line of the band.
-            for (int c = 0; c < 4; ++c) {
-                const uint8_t* plane = data + drawn[c] * lineBytes;
-                for (int64_t n = 0; n < imageWidth; ++n)
-                    colour[c][n] = (plane[n / q] >> ((q - 1 - n % q) * bits)) & pixelMask;
-            }
-        }
-
         uchar* out = image.scanLine(int(row));
         for (int64_t n = 0; n < imageWidth; ++n) {
             const int64_t C = std::min(colour[0][n], fullScale);
@@ -495,7 +497,7 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
         }
     }
 
-    // The lines below the last image row are counted, not drawn, in pieces of one band.
+    // The lines below the last image row are counted, not drawn, a piece at a time.
     int64_t remaining = g.remainder;
     if (remaining < 0) {
         LOG4CPLUS_ERROR(g_logger, LOG4CPLUS_TEXT("[UI]Error: failed to read last lines from prn file."));
@@ -504,7 +506,7 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
     while (remaining > 0) {
         if (StopRequested())
             return -1;
-        const int64_t pieceLines = std::min(remaining, g.rows);
+        const int64_t pieceLines = std::min(remaining, linesPerPiece);
         const int64_t pieceBytes = pieceLines * rasterLineBytes;
         if (file.read(reinterpret_cast<char*>(data), pieceBytes) != pieceBytes) {
             LOG4CPLUS_ERROR(g_logger, LOG4CPLUS_TEXT("[UI]Error: failed to read last lines from prn file."));
@@ -522,7 +524,9 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
     if (!image.isNull()) {
         const QString target = folder + QLatin1Char('/') + pPrnFile->PrnFileInfo.completeBaseName()
                                + QStringLiteral(".png");
-        if (image.save(target, "PNG"))
+        // The fastest compression: on a picture of this size the default level takes several
+        // times as long for a file only a little smaller.
+        if (image.save(target, "PNG", kPngQuality))
             pPrnFile->PreviewFileInfo = QFileInfo(target);
     }
     return PrnStatePreviewReady;

@@ -85,6 +85,14 @@ int Levels(int pattern, int p, int x, int line)
         return p == 6 && x == 0 ? 3 : 0;
     case 7: // a quarter line per sample: only the first image row has data
         return p == 2 && x == 0 ? 1 : 0;
+    case 8: // eight planes, bands of 512 lines read in two pieces; ink on the left half only
+        if (x >= 1024)
+            return 0;
+        if (p == 0 && line == 0)
+            return 3;
+        if (p == 4 && (line == 300 || line == 812))
+            return 3;
+        return p == 6 && line == 511 ? 2 : 0;
     default:
         return 0;
     }
@@ -412,6 +420,12 @@ void TestPreviewWorker::exactColours_data()
         << QList<int>{8, 1, 8, 2, 720, 720} << 6 << QSize(8, 1)
         << QList<int>{0, 0, 0, 255, 255, 1, 0, 255, 255, 255};
     // The record's copy says 720 x 720; the file was replaced by one at 720 x 180.
+    // 45 x 2880 dpi: samples of 8 pixels and 512 lines, T 192. Extra colour 0 on the first line
+    // of the band, extra colour 4 and cyan in its second piece; the second band has colour 4 only.
+    QTest::newRow("8 planes, a band in several pieces")
+        << QList<int>{2048, 1024, 8, 2, 45, 2880} << 8 << QSize(256, 2)
+        << QList<int>{0, 0, 219, 219, 214, 127, 0, 219, 219, 214, 128, 0, 255, 255, 255, 0, 1, 239, 239, 239,
+                      200, 1, 255, 255, 255};
     QTest::newRow("full scale at least 1, rows past the file white")
         << QList<int>{4, 1, 4, 2, 720, 180} << 7 << QSize(4, 4)
         << QList<int>{0, 0, 0, 255, 255, 1, 0, 255, 255, 255, 0, 1, 255, 255, 255, 0, 3, 255, 255, 255};
@@ -459,13 +473,16 @@ void TestPreviewWorker::exactColours()
 
 void TestPreviewWorker::countsMatchReference_data()
 {
-    QTest::addColumn<QList<int>>("file"); // width, lines, planes, bits, X, Y
+    QTest::addColumn<QList<int>>("file"); // width, lines, planes, bits, X, Y[, X, Y of the record's copy]
     QTest::newRow("bands and a remainder") << QList<int>{800, 100, 4, 2, 720, 720};
     QTest::newRow("remainder larger than a band") << QList<int>{300, 100, 4, 2, 720, 1080};
     QTest::newRow("one bit, padded lines") << QList<int>{1603, 90, 4, 1, 720, 720};
     QTest::newRow("two bits, padded lines") << QList<int>{801, 70, 5, 2, 360, 720};
     QTest::newRow("eight planes") << QList<int>{1000, 130, 8, 2, 720, 1080};
     QTest::newRow("worked example") << QList<int>{7200, 10000, 4, 2, 720, 720};
+    // Bands of 512 lines of 4 KiB, read in two pieces each.
+    QTest::newRow("bands in pieces, four planes") << QList<int>{4096, 1024, 4, 2, 45, 2880, 720, 720};
+    QTest::newRow("bands in pieces, eight planes") << QList<int>{2048, 1100, 8, 2, 45, 2880, 720, 720};
 }
 
 // Whatever the banding, the counters hold the reference count of the whole raster.
@@ -489,7 +506,8 @@ void TestPreviewWorker::countsMatchReference()
                          size_t(g.lines), g.planes, drops, g.bits, expected);
 
     QPreviewPaintThread worker;
-    _PRNFILE_INFO* rec = NewRequest(path, ResolutionOnly(g.xdpi, g.ydpi));
+    const bool copyDiffers = file.size() >= 8;
+    _PRNFILE_INFO* rec = NewRequest(path, ResolutionOnly(copyDiffers ? file[6] : g.xdpi, copyDiffers ? file[7] : g.ydpi));
     QCOMPARE(Run(worker, rec), 2);
     delete rec;
     PreviewInkCost cost;
