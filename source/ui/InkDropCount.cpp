@@ -210,28 +210,8 @@ inline __attribute__((always_inline)) void SampleSumsT(const uint8_t* line, size
 // 16-bit column sums hold up to 5461 lines of level 12.
 constexpr size_t kLinesPerFold = 5000;
 
-// The 8-bit column sums follow the 16-bit ones in the workspace.
-inline uint8_t* ByteColumns(BandSamples* draw)
-{
-    return reinterpret_cast<uint8_t*>(draw->workspace + 4 * draw->samples * draw->bytesPerSample);
-}
-
-void WidenByteColumns(BandSamples* draw)
-{
-    const size_t n = 4 * draw->samples * draw->bytesPerSample;
-    uint8_t* bytes = ByteColumns(draw);
-    uint16_t* words = draw->workspace;
-    for (size_t i = 0; i < n; ++i) {
-        words[i] = uint16_t(words[i] + bytes[i]);
-        bytes[i] = 0;
-    }
-    draw->pendingBytes = 0;
-}
-
 void FoldWorkspace(BandSamples* draw)
 {
-    if (draw->pendingBytes > 0)
-        WidenByteColumns(draw);
     const size_t bps = draw->bytesPerSample;
     const size_t covered = draw->samples * bps;
     for (int c = 0; c < 4; ++c) {
@@ -321,8 +301,12 @@ INKCOUNT_AVX512 inline __attribute__((always_inline)) void AccRangeAvx512(const 
                                                                          __m512i& high, __m512i& both)
 {
     size_t i = 0;
-    for (; i + 64 <= n; i += 64)
-        AccVectorAvx512<Bits>(_mm512_loadu_si512(p + i), low, high, both);
+    for (; i + 64 <= n; i += 64) {
+        __m512i v = _mm512_loadu_si512(p + i);
+        // One load: left alone, the compiler reads the vector again for every operation on it.
+        asm("" : "+v"(v));
+        AccVectorAvx512<Bits>(v, low, high, both);
+    }
     if (i < n) {
         const __mmask64 k = _cvtu64_mask64(~uint64_t(0) >> (64 - (n - i)));
         AccVectorAvx512<Bits>(_mm512_maskz_loadu_epi8(k, p + i), low, high, both);
@@ -402,24 +386,77 @@ INKCOUNT_AVX512 void SampleSumsAvx512(const uint8_t* line, size_t samples, size_
 }
 
 
-// Per byte: set bits (pv), set high bits of the levels (ph) and levels 3 (pb).
-template <int Bits>
-INKCOUNT_AVX512 inline __attribute__((always_inline)) void BytePops(__m512i v, __m512i& pv, __m512i& ph, __m512i& pb)
+// Lines summed per column block: 8-bit sums of the set bits of a byte hold 31 lines.
+constexpr size_t kLinesPerBlock = 31;
+
+// Adds the 8-bit column sums a and b (64 bytes, the first n of them kept) to 16-bit columns.
+INKCOUNT_AVX512 inline __attribute__((always_inline)) void AddToColumns(uint16_t* cs, size_t n, __m512i a, __m512i b)
 {
-    pv = _mm512_popcnt_epi8(v);
-    if (Bits == 2) {
-        const __m512i h = _mm512_set1_epi64(int64_t(kHigh));
-        const __m512i l = _mm512_set1_epi64(int64_t(kLow));
-        ph = _mm512_popcnt_epi8(_mm512_and_si512(v, h));
-        // (v >> 1) & v & low bits: both bits of the level set
-        pb = _mm512_popcnt_epi8(_mm512_ternarylogic_epi64(_mm512_maskz_srli_epi64(__mmask8(0xFF), v, 1), v, l, 0x80));
+    // The zero-masked extractions: the plain ones (and the cast) start from an undefined vector,
+    // which GCC warns about.
+    const __mmask8 all = 0xFF;
+    const __m512i low = _mm512_add_epi16(_mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(all, a, 0)),
+                                         _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(all, b, 0)));
+    const __m512i high = _mm512_add_epi16(_mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(all, a, 1)),
+                                          _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(all, b, 1)));
+    if (n == 64) {
+        _mm512_storeu_si512(cs, _mm512_add_epi16(_mm512_loadu_si512(cs), low));
+        _mm512_storeu_si512(cs + 32, _mm512_add_epi16(_mm512_loadu_si512(cs + 32), high));
+        return;
+    }
+    const __mmask32 k0 = _cvtu32_mask32(n >= 32 ? ~0u : (1u << n) - 1);
+    _mm512_mask_storeu_epi16(cs, k0, _mm512_add_epi16(_mm512_maskz_loadu_epi16(k0, cs), low));
+    if (n > 32) {
+        const __mmask32 k1 = _cvtu32_mask32((1u << (n - 32)) - 1);
+        _mm512_mask_storeu_epi16(cs + 32, k1, _mm512_add_epi16(_mm512_maskz_loadu_epi16(k1, cs + 32), high));
     }
 }
 
-// Byte counters hold 31 vectors of at most 8 set bits each; then they go into 64-bit lanes.
-constexpr int kVectorsPerByteCount = 31;
+// A drawn plane line of a block of lines, 64 columns at a time: per column the set bits (sv),
+// the set high bits of the levels (sh) and the levels 3 (sb) of all lines are summed in bytes,
+// then the level sums (sv + sh) go into the 16-bit columns and all three into the counts.
+template <int Bits, bool Counting>
+INKCOUNT_AVX512 inline __attribute__((always_inline)) void SumPlaneBlock(const uint8_t* plane, size_t stride,
+                                                                        size_t lines, size_t covered, uint16_t* cs,
+                                                                        __m512i& low, __m512i& high, __m512i& both)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i h = _mm512_set1_epi64(int64_t(kHigh));
+    const __m512i l1 = _mm512_set1_epi64(int64_t(kLow));
+    for (size_t i = 0; i < covered; i += 64) {
+        const size_t n = std::min<size_t>(64, covered - i);
+        // Masked loads only for the last, partial vector: they are slower.
+        const __mmask64 k = _cvtu64_mask64(n == 64 ? ~uint64_t(0) : ~uint64_t(0) >> (64 - n));
+        __m512i sv = zero, sh = zero, sb = zero;
+        const uint8_t* p = plane + i;
+        for (size_t l = 0; l < lines; ++l, p += stride) {
+            __m512i v = n == 64 ? _mm512_loadu_si512(p) : _mm512_maskz_loadu_epi8(k, p);
+            asm("" : "+v"(v)); // one load, as in AccRangeAvx512
+            sv = _mm512_add_epi8(sv, _mm512_popcnt_epi8(v));
+            if (Bits == 2) {
+                sh = _mm512_add_epi8(sh, _mm512_popcnt_epi8(_mm512_and_si512(v, h)));
+                if (Counting) {
+                    // (v >> 1) & v & low bits: both bits of the level set
+                    const __m512i b3 =
+                        _mm512_ternarylogic_epi64(_mm512_maskz_srli_epi64(__mmask8(0xFF), v, 1), v, l1, 0x80);
+                    sb = _mm512_add_epi8(sb, _mm512_popcnt_epi8(b3));
+                }
+            }
+        }
+        AddToColumns(cs + i, n, sv, sh);
+        if (Counting) {
+            low = _mm512_add_epi64(low, _mm512_sad_epu8(sv, zero));
+            if (Bits == 2) {
+                high = _mm512_add_epi64(high, _mm512_sad_epu8(sh, zero));
+                both = _mm512_add_epi64(both, _mm512_sad_epu8(sb, zero));
+            }
+        }
+    }
+}
 
-template <int Bits>
+// The raster is taken in blocks of lines; each drawn plane line is summed column by column down
+// the block, so the column sums stay in registers and go to memory once per block.
+template <int Bits, bool Counting>
 INKCOUNT_AVX512 void CountAndSumAvx512T(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
                                         const int dropSizes[3], uint64_t* counters, BandSamples* draw)
 {
@@ -428,85 +465,45 @@ INKCOUNT_AVX512 void CountAndSumAvx512T(const uint8_t* data, size_t lineBytes, s
         low[j] = high[j] = both[j] = _mm512_setzero_si512();
     int drawnAs[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     size_t covered = 0;
-    uint8_t* byteColumns = nullptr;
     if (draw) {
         covered = draw->samples * draw->bytesPerSample;
-        byteColumns = ByteColumns(draw);
         for (int c = 0; c < 4; ++c)
             drawnAs[draw->planes[c]] = c;
     }
-    // 8-bit column sums take 21 lines of level 12 (31 of level 8).
-    const size_t linesPerByteColumn = Bits == 1 ? 31 : 21;
-    const bool counting = counters != nullptr;
-    const __m512i zero = _mm512_setzero_si512();
-    for (size_t l = 0; l < lines; ++l) {
-        if (draw) {
-            if (draw->pendingBytes == linesPerByteColumn)
-                WidenByteColumns(draw);
-            if (draw->pendingLines == kLinesPerFold)
-                FoldWorkspace(draw);
-        }
-        const uint8_t* p = data + l * size_t(planes) * lineBytes;
-        for (int j = 0; j < planes; ++j, p += lineBytes) {
+    const size_t stride = size_t(planes) * lineBytes;
+    for (size_t first = 0; first < lines; first += kLinesPerBlock) {
+        const size_t n = std::min(kLinesPerBlock, lines - first);
+        if (draw && draw->pendingLines + n > kLinesPerFold)
+            FoldWorkspace(draw);
+        const uint8_t* block = data + first * stride;
+        for (int j = 0; j < planes; ++j) {
+            const uint8_t* plane = block + size_t(j) * lineBytes;
             const int c = drawnAs[j];
             if (c < 0) {
-                if (counting)
-                    AccRangeAvx512<Bits>(p, lineBytes, low[j], high[j], both[j]);
+                if (Counting) {
+                    for (size_t l = 0; l < n; ++l)
+                        AccRangeAvx512<Bits>(plane + l * stride, lineBytes, low[j], high[j], both[j]);
+                }
                 continue;
             }
-            uint8_t* cs = byteColumns + size_t(c) * covered;
-            __m512i sv = zero, sh = zero, sb = zero; // per-byte counts of the last vectors
-            int pending = 0;
-            size_t i = 0;
-            while (i < covered) {
-                const size_t n = std::min<size_t>(64, covered - i);
-                // Masked loads and stores only for the last, partial vector: they are slower.
-                const __mmask64 k = _cvtu64_mask64(n == 64 ? ~uint64_t(0) : ~uint64_t(0) >> (64 - n));
-                const __m512i v = n == 64 ? _mm512_loadu_si512(p + i) : _mm512_maskz_loadu_epi8(k, p + i);
-                __m512i pv, ph = zero, pb = zero;
-                BytePops<Bits>(v, pv, ph, pb);
-                const __m512i level = Bits == 2 ? _mm512_add_epi8(pv, ph) : pv;
-                if (n == 64)
-                    _mm512_storeu_si512(cs + i, _mm512_add_epi8(_mm512_loadu_si512(cs + i), level));
-                else
-                    _mm512_mask_storeu_epi8(cs + i, k, _mm512_add_epi8(_mm512_maskz_loadu_epi8(k, cs + i), level));
-                if (counting) {
-                    sv = _mm512_add_epi8(sv, pv);
-                    if (Bits == 2) {
-                        sh = _mm512_add_epi8(sh, ph);
-                        sb = _mm512_add_epi8(sb, pb);
-                    }
-                    if (++pending == kVectorsPerByteCount) {
-                        low[j] = _mm512_add_epi64(low[j], _mm512_sad_epu8(sv, zero));
-                        high[j] = _mm512_add_epi64(high[j], _mm512_sad_epu8(sh, zero));
-                        both[j] = _mm512_add_epi64(both[j], _mm512_sad_epu8(sb, zero));
-                        sv = sh = sb = zero;
-                        pending = 0;
-                    }
-                }
-                i += n;
-            }
-            if (counting) {
-                low[j] = _mm512_add_epi64(low[j], _mm512_sad_epu8(sv, zero));
-                high[j] = _mm512_add_epi64(high[j], _mm512_sad_epu8(sh, zero));
-                both[j] = _mm512_add_epi64(both[j], _mm512_sad_epu8(sb, zero));
-            }
-            if (counting && covered < lineBytes) {
+            SumPlaneBlock<Bits, Counting>(plane, stride, n, covered, draw->workspace + size_t(c) * covered, low[j],
+                                          high[j], both[j]);
+            if (Counting && covered < lineBytes) {
                 // The rest of the line counts set bits per field kind; keep them apart.
-                __m512i restLow = zero, restHigh = zero, restBoth = zero;
-                AccRangeAvx512<Bits>(p + covered, lineBytes - covered, restLow, restHigh, restBoth);
-                // Here low holds all set bits (pv) of the drawn part: add low and high bits alike.
+                __m512i restLow = _mm512_setzero_si512(), restHigh = restLow, restBoth = restLow;
+                for (size_t l = 0; l < n; ++l)
+                    AccRangeAvx512<Bits>(plane + l * stride + covered, lineBytes - covered, restLow, restHigh,
+                                         restBoth);
+                // Here low holds all set bits (sv) of the drawn part: add low and high bits alike.
                 low[j] = _mm512_add_epi64(low[j], _mm512_add_epi64(restLow, restHigh));
                 high[j] = _mm512_add_epi64(high[j], restHigh);
                 both[j] = _mm512_add_epi64(both[j], restBoth);
             }
         }
-        if (draw) {
-            ++draw->pendingBytes;
-            ++draw->pendingLines;
-        }
+        if (draw)
+            draw->pendingLines += n;
     }
-    if (!counting)
+    if (!Counting)
         return;
     for (int j = 0; j < planes; ++j) {
         Acc a;
@@ -522,10 +519,14 @@ INKCOUNT_AVX512 void CountAndSumAvx512T(const uint8_t* data, size_t lineBytes, s
 INKCOUNT_AVX512 void CountAndSumAvx512(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
                                        const int dropSizes[3], int bits, uint64_t* counters, BandSamples* draw)
 {
-    if (bits == 1)
-        CountAndSumAvx512T<1>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+    if (bits == 1 && counters)
+        CountAndSumAvx512T<1, true>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+    else if (bits == 1)
+        CountAndSumAvx512T<1, false>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+    else if (counters)
+        CountAndSumAvx512T<2, true>(data, lineBytes, lines, planes, dropSizes, counters, draw);
     else
-        CountAndSumAvx512T<2>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+        CountAndSumAvx512T<2, false>(data, lineBytes, lines, planes, dropSizes, counters, draw);
 }
 
 #endif // INKCOUNT_X86
@@ -664,7 +665,7 @@ void CountAndSumLines(Kernel kernel, const uint8_t* data, size_t lineBytes, size
         return;
     }
 #endif
-    if (draw && draw->workspace && (draw->pendingLines > 0 || draw->pendingBytes > 0))
+    if (draw && draw->workspace && draw->pendingLines > 0)
         FoldWorkspace(draw);
     if (counters)
         CountDrops(kernel, data, lineBytes, lines, planes, dropSizes, bits, counters);
@@ -687,7 +688,7 @@ void CountAndSumLines(const uint8_t* data, size_t lineBytes, size_t lines, int p
 
 void FoldSamples(BandSamples* draw)
 {
-    if (draw && draw->workspace && (draw->pendingLines > 0 || draw->pendingBytes > 0))
+    if (draw && draw->workspace && draw->pendingLines > 0)
         FoldWorkspace(draw);
 }
 
@@ -697,13 +698,11 @@ void DiscardSamples(BandSamples* draw)
         return;
     std::memset(draw->workspace, 0, BandWorkspaceSize(draw->samples, draw->bytesPerSample) * sizeof(uint16_t));
     draw->pendingLines = 0;
-    draw->pendingBytes = 0;
 }
 
 size_t BandWorkspaceSize(size_t samples, size_t bytesPerSample)
 {
-    const size_t covered = samples * bytesPerSample;
-    return 4 * covered + (4 * covered + 1) / 2;
+    return 4 * samples * bytesPerSample;
 }
 
 } // namespace inkcount

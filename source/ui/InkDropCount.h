@@ -67,7 +67,6 @@ struct BandSamples
     int64_t* sums[4] = {};   // samples values each
     uint16_t* workspace = nullptr;
     size_t pendingLines = 0; // lines gathered in the 16-bit column sums, not yet in the sums
-    size_t pendingBytes = 0; // lines gathered in the 8-bit column sums, not yet in the 16-bit ones
 };
 
 // 16-bit values of workspace a BandSamples needs.

@@ -30,6 +30,7 @@ constexpr int64_t kMaxBandBytes = int64_t(1) << 30;
 constexpr int64_t kMaxImageBytes = int64_t(512) << 20;
 // Bytes read at a time within a band: small enough to stay in the processor's cache.
 constexpr int64_t kPieceBytes = 1024 * 1024;
+constexpr size_t kCacheLine = 64;
 // QImage's quality scale: 0 is the smallest PNG file, 100 no compression at all.
 constexpr int kPngQuality = 80;
 
@@ -377,7 +378,8 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
     std::vector<int64_t> sums;
     std::vector<uint16_t> workspace;
     try {
-        buffer.reset(new uint8_t[size_t(linesPerPiece * rasterLineBytes)]);
+        // Vector loads that straddle cache lines cost twice: the piece starts on a line.
+        buffer.reset(new uint8_t[size_t(linesPerPiece * rasterLineBytes) + kCacheLine]);
         sums.assign(size_t(4 * imageWidth), 0);
         workspace.assign(inkcount::BandWorkspaceSize(size_t(imageWidth), size_t(bps)), 0);
     } catch (const std::bad_alloc&) {
@@ -385,7 +387,7 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
                             qUtf8Printable(pPrnFile->PrnFileInfo.absoluteFilePath()));
         return PrnStateUnreadable;
     }
-    uint8_t* const data = buffer.get();
+    uint8_t* const data = buffer.get() + (kCacheLine - reinterpret_cast<uintptr_t>(buffer.get()) % kCacheLine) % kCacheLine;
 
     // Rows that are never drawn stay white.
     QImage image;

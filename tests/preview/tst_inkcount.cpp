@@ -214,29 +214,32 @@ void TestInkCount::bandPassMatchesReference()
                                          size_t(samples), size_t(bytesPerSample), bits, nullptr,
                                          &expectedSums[size_t(c) * samples]);
 
+    // Without counters (a printer without drop sizes) the sums come out the same.
     for (Kernel k : FastKernels()) {
-        uint64_t got[8] = {};
-        std::vector<int64_t> sums(4 * size_t(samples), 0);
-        std::vector<uint16_t> workspace(inkcount::BandWorkspaceSize(size_t(samples), size_t(bytesPerSample)), 0);
-        inkcount::BandSamples draw;
-        for (int c = 0; c < 4; ++c) {
-            draw.planes[c] = drawn[c];
-            draw.sums[c] = &sums[size_t(c) * samples];
+        for (bool counting : {true, false}) {
+            uint64_t got[8] = {};
+            std::vector<int64_t> sums(4 * size_t(samples), 0);
+            std::vector<uint16_t> workspace(inkcount::BandWorkspaceSize(size_t(samples), size_t(bytesPerSample)), 0);
+            inkcount::BandSamples draw;
+            for (int c = 0; c < 4; ++c) {
+                draw.planes[c] = drawn[c];
+                draw.sums[c] = &sums[size_t(c) * samples];
+            }
+            draw.samples = size_t(samples);
+            draw.bytesPerSample = size_t(bytesPerSample);
+            draw.workspace = workspace.data();
+            for (int first = 0; first < lines; first += piece) {
+                const int n = std::min(piece, lines - first);
+                inkcount::CountAndSumLines(k, &data[size_t(first) * planes * lineBytes], size_t(lineBytes), size_t(n),
+                                           planes, drops, bits, counting ? got : nullptr, &draw);
+            }
+            inkcount::FoldSamples(&draw);
+            const QString kernel = QString::fromLatin1(inkcount::KernelName(k)) + (counting ? "" : " without counters");
+            for (int j = 0; j < 8 && counting; ++j)
+                QVERIFY2(got[j] == expected[j], qPrintable(kernel + QStringLiteral(" plane %1").arg(j)));
+            QVERIFY2(sums == expectedSums, qPrintable(kernel));
+            QVERIFY2(std::all_of(workspace.begin(), workspace.end(), [](uint16_t v) { return v == 0; }), qPrintable(kernel));
         }
-        draw.samples = size_t(samples);
-        draw.bytesPerSample = size_t(bytesPerSample);
-        draw.workspace = workspace.data();
-        for (int first = 0; first < lines; first += piece) {
-            const int n = std::min(piece, lines - first);
-            inkcount::CountAndSumLines(k, &data[size_t(first) * planes * lineBytes], size_t(lineBytes), size_t(n),
-                                       planes, drops, bits, got, &draw);
-        }
-        inkcount::FoldSamples(&draw);
-        const QString kernel = QString::fromLatin1(inkcount::KernelName(k));
-        for (int j = 0; j < 8; ++j)
-            QVERIFY2(got[j] == expected[j], qPrintable(kernel + QStringLiteral(" plane %1").arg(j)));
-        QVERIFY2(sums == expectedSums, qPrintable(kernel));
-        QVERIFY2(std::all_of(workspace.begin(), workspace.end(), [](uint16_t v) { return v == 0; }), qPrintable(kernel));
     }
 }
 
@@ -260,7 +263,6 @@ void TestInkCount::discardedBandLeavesNoTrace()
         inkcount::FoldSamples(&draw);
         QVERIFY(std::all_of(workspace.begin(), workspace.end(), [](uint16_t v) { return v == 0; }));
         QCOMPARE(draw.pendingLines, size_t(0));
-        QCOMPARE(draw.pendingBytes, size_t(0));
         // The word kernels add straight into the sums; only the vector kernel's are held back.
         if (k == Kernel::Avx512)
             QVERIFY(std::all_of(sums.begin(), sums.end(), [](int64_t v) { return v == 0; }));
