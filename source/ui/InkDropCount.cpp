@@ -72,6 +72,14 @@ struct Acc
     uint64_t both = 0;
 };
 
+// Levels 3 need counting of their own only when their drop size is not the sum of the other two:
+// otherwise (as for every printer so far) each set low bit weighs the first size and each set high
+// bit the second, and the levels-3 terms cancel, modulo 2^64 as well.
+inline bool ThreesNeeded(const int dropSizes[3])
+{
+    return uint64_t(int64_t(dropSizes[2])) != uint64_t(int64_t(dropSizes[0])) + uint64_t(int64_t(dropSizes[1]));
+}
+
 inline void AddCounts(uint64_t counters[8], int plane, const Acc& a, int bits, const int dropSizes[3])
 {
     // Sign-extended sizes make the products wrap exactly as the per-byte sums do.
@@ -137,17 +145,18 @@ struct HardwareCount
     static inline __attribute__((always_inline)) uint64_t Pop(uint64_t x) { return uint64_t(__builtin_popcountll(x)); }
 };
 
-template <class P>
+template <class P, bool Threes>
 inline __attribute__((always_inline)) void AccWord2(uint64_t w, Acc& a)
 {
     const uint64_t lo = w & kLow;
     const uint64_t hi = (w >> 1) & kLow;
     a.low += P::Pop(lo);
     a.high += P::Pop(hi);
-    a.both += P::Pop(lo & hi);
+    if (Threes)
+        a.both += P::Pop(lo & hi);
 }
 
-template <class P, int Bits>
+template <class P, int Bits, bool Threes>
 inline __attribute__((always_inline)) void AccRange(const uint8_t* p, size_t n, Acc& a)
 {
     size_t i = 0;
@@ -155,7 +164,7 @@ inline __attribute__((always_inline)) void AccRange(const uint8_t* p, size_t n, 
         if (Bits == 1)
             a.low += P::Pop(Load64(p + i));
         else
-            AccWord2<P>(Load64(p + i), a);
+            AccWord2<P, Threes>(Load64(p + i), a);
     }
     const size_t t = n - i;
     if (t == 0)
@@ -164,10 +173,10 @@ inline __attribute__((always_inline)) void AccRange(const uint8_t* p, size_t n, 
     if (Bits == 1)
         a.low += P::Pop(w);
     else
-        AccWord2<P>(w, a);
+        AccWord2<P, Threes>(w, a);
 }
 
-template <class P, int Bits>
+template <class P, int Bits, bool Threes>
 inline __attribute__((always_inline)) void CountWordsT(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
                                                        const int dropSizes[3], uint64_t counters[8])
 {
@@ -175,11 +184,12 @@ inline __attribute__((always_inline)) void CountWordsT(const uint8_t* data, size
     const uint8_t* p = data;
     for (size_t l = 0; l < lines; ++l) {
         for (int j = 0; j < planes; ++j, p += lineBytes)
-            AccRange<P, Bits>(p, lineBytes, acc[j]);
+            AccRange<P, Bits, Threes>(p, lineBytes, acc[j]);
     }
     for (int j = 0; j < planes; ++j)
         AddCounts(counters, j, acc[j], Bits, dropSizes);
 }
+
 
 template <class P, int Bits>
 inline __attribute__((always_inline)) void SampleSumsT(const uint8_t* line, size_t samples, size_t bps,
@@ -233,9 +243,11 @@ void CountSwar(const uint8_t* data, size_t lineBytes, size_t lines, int planes, 
                uint64_t counters[8])
 {
     if (bits == 1)
-        CountWordsT<SwarCount, 1>(data, lineBytes, lines, planes, dropSizes, counters);
+        CountWordsT<SwarCount, 1, false>(data, lineBytes, lines, planes, dropSizes, counters);
+    else if (ThreesNeeded(dropSizes))
+        CountWordsT<SwarCount, 2, true>(data, lineBytes, lines, planes, dropSizes, counters);
     else
-        CountWordsT<SwarCount, 2>(data, lineBytes, lines, planes, dropSizes, counters);
+        CountWordsT<SwarCount, 2, false>(data, lineBytes, lines, planes, dropSizes, counters);
 }
 
 void SampleSumsSwar(const uint8_t* line, size_t samples, size_t bps, int bits, const uint8_t* limit, int64_t* sums)
@@ -252,9 +264,11 @@ __attribute__((target("popcnt"))) void CountPopcnt(const uint8_t* data, size_t l
                                                    const int dropSizes[3], int bits, uint64_t counters[8])
 {
     if (bits == 1)
-        CountWordsT<HardwareCount, 1>(data, lineBytes, lines, planes, dropSizes, counters);
+        CountWordsT<HardwareCount, 1, false>(data, lineBytes, lines, planes, dropSizes, counters);
+    else if (ThreesNeeded(dropSizes))
+        CountWordsT<HardwareCount, 2, true>(data, lineBytes, lines, planes, dropSizes, counters);
     else
-        CountWordsT<HardwareCount, 2>(data, lineBytes, lines, planes, dropSizes, counters);
+        CountWordsT<HardwareCount, 2, false>(data, lineBytes, lines, planes, dropSizes, counters);
 }
 
 __attribute__((target("popcnt"))) void SampleSumsPopcnt(const uint8_t* line, size_t samples, size_t bps, int bits,
@@ -278,7 +292,7 @@ INKCOUNT_AVX512 inline __attribute__((always_inline)) uint64_t SumLanes(__m512i 
     return sum;
 }
 
-template <int Bits>
+template <int Bits, bool Threes>
 INKCOUNT_AVX512 inline __attribute__((always_inline)) void AccVectorAvx512(__m512i v, __m512i& low, __m512i& high,
                                                                           __m512i& both)
 {
@@ -291,12 +305,13 @@ INKCOUNT_AVX512 inline __attribute__((always_inline)) void AccVectorAvx512(__m51
     const __m512i hi = _mm512_and_si512(_mm512_maskz_srli_epi64(__mmask8(0xFF), v, 1), m);
     low = _mm512_add_epi64(low, _mm512_popcnt_epi64(lo));
     high = _mm512_add_epi64(high, _mm512_popcnt_epi64(hi));
-    both = _mm512_add_epi64(both, _mm512_popcnt_epi64(_mm512_and_si512(lo, hi)));
+    if (Threes)
+        both = _mm512_add_epi64(both, _mm512_popcnt_epi64(_mm512_and_si512(lo, hi)));
 }
 
 // Sums of one range of n bytes: 64 bytes per step, the last step with a byte mask (no read
 // past the range).
-template <int Bits>
+template <int Bits, bool Threes>
 INKCOUNT_AVX512 inline __attribute__((always_inline)) void AccRangeAvx512(const uint8_t* p, size_t n, __m512i& low,
                                                                          __m512i& high, __m512i& both)
 {
@@ -305,15 +320,15 @@ INKCOUNT_AVX512 inline __attribute__((always_inline)) void AccRangeAvx512(const 
         __m512i v = _mm512_loadu_si512(p + i);
         // One load: left alone, the compiler reads the vector again for every operation on it.
         asm("" : "+v"(v));
-        AccVectorAvx512<Bits>(v, low, high, both);
+        AccVectorAvx512<Bits, Threes>(v, low, high, both);
     }
     if (i < n) {
         const __mmask64 k = _cvtu64_mask64(~uint64_t(0) >> (64 - (n - i)));
-        AccVectorAvx512<Bits>(_mm512_maskz_loadu_epi8(k, p + i), low, high, both);
+        AccVectorAvx512<Bits, Threes>(_mm512_maskz_loadu_epi8(k, p + i), low, high, both);
     }
 }
 
-template <int Bits>
+template <int Bits, bool Threes>
 INKCOUNT_AVX512 void CountAvx512T(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
                                   const int dropSizes[3], uint64_t counters[8])
 {
@@ -323,7 +338,7 @@ INKCOUNT_AVX512 void CountAvx512T(const uint8_t* data, size_t lineBytes, size_t 
     const uint8_t* p = data;
     for (size_t l = 0; l < lines; ++l) {
         for (int j = 0; j < planes; ++j, p += lineBytes)
-            AccRangeAvx512<Bits>(p, lineBytes, low[j], high[j], both[j]);
+            AccRangeAvx512<Bits, Threes>(p, lineBytes, low[j], high[j], both[j]);
     }
     for (int j = 0; j < planes; ++j) {
         Acc a;
@@ -338,9 +353,11 @@ INKCOUNT_AVX512 void CountAvx512(const uint8_t* data, size_t lineBytes, size_t l
                                  const int dropSizes[3], int bits, uint64_t counters[8])
 {
     if (bits == 1)
-        CountAvx512T<1>(data, lineBytes, lines, planes, dropSizes, counters);
+        CountAvx512T<1, false>(data, lineBytes, lines, planes, dropSizes, counters);
+    else if (ThreesNeeded(dropSizes))
+        CountAvx512T<2, true>(data, lineBytes, lines, planes, dropSizes, counters);
     else
-        CountAvx512T<2>(data, lineBytes, lines, planes, dropSizes, counters);
+        CountAvx512T<2, false>(data, lineBytes, lines, planes, dropSizes, counters);
 }
 
 // Samples of 64 bytes and more go through vectors, shorter ones through popcnt words.
@@ -415,7 +432,7 @@ INKCOUNT_AVX512 inline __attribute__((always_inline)) void AddToColumns(uint16_t
 // A drawn plane line of a block of lines, 64 columns at a time: per column the set bits (sv),
 // the set high bits of the levels (sh) and the levels 3 (sb) of all lines are summed in bytes,
 // then the level sums (sv + sh) go into the 16-bit columns and all three into the counts.
-template <int Bits, bool Counting>
+template <int Bits, bool Counting, bool Threes>
 INKCOUNT_AVX512 inline __attribute__((always_inline)) void SumPlaneBlock(const uint8_t* plane, size_t stride,
                                                                         size_t lines, size_t covered, uint16_t* cs,
                                                                         __m512i& low, __m512i& high, __m512i& both)
@@ -435,7 +452,7 @@ INKCOUNT_AVX512 inline __attribute__((always_inline)) void SumPlaneBlock(const u
             sv = _mm512_add_epi8(sv, _mm512_popcnt_epi8(v));
             if (Bits == 2) {
                 sh = _mm512_add_epi8(sh, _mm512_popcnt_epi8(_mm512_and_si512(v, h)));
-                if (Counting) {
+                if (Counting && Threes) {
                     // (v >> 1) & v & low bits: both bits of the level set
                     const __m512i b3 =
                         _mm512_ternarylogic_epi64(_mm512_maskz_srli_epi64(__mmask8(0xFF), v, 1), v, l1, 0x80);
@@ -448,7 +465,8 @@ INKCOUNT_AVX512 inline __attribute__((always_inline)) void SumPlaneBlock(const u
             low = _mm512_add_epi64(low, _mm512_sad_epu8(sv, zero));
             if (Bits == 2) {
                 high = _mm512_add_epi64(high, _mm512_sad_epu8(sh, zero));
-                both = _mm512_add_epi64(both, _mm512_sad_epu8(sb, zero));
+                if (Threes)
+                    both = _mm512_add_epi64(both, _mm512_sad_epu8(sb, zero));
             }
         }
     }
@@ -456,7 +474,7 @@ INKCOUNT_AVX512 inline __attribute__((always_inline)) void SumPlaneBlock(const u
 
 // The raster is taken in blocks of lines; each drawn plane line is summed column by column down
 // the block, so the column sums stay in registers and go to memory once per block.
-template <int Bits, bool Counting>
+template <int Bits, bool Counting, bool Threes>
 INKCOUNT_AVX512 void CountAndSumAvx512T(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
                                         const int dropSizes[3], uint64_t* counters, BandSamples* draw)
 {
@@ -482,17 +500,17 @@ INKCOUNT_AVX512 void CountAndSumAvx512T(const uint8_t* data, size_t lineBytes, s
             if (c < 0) {
                 if (Counting) {
                     for (size_t l = 0; l < n; ++l)
-                        AccRangeAvx512<Bits>(plane + l * stride, lineBytes, low[j], high[j], both[j]);
+                        AccRangeAvx512<Bits, Threes>(plane + l * stride, lineBytes, low[j], high[j], both[j]);
                 }
                 continue;
             }
-            SumPlaneBlock<Bits, Counting>(plane, stride, n, covered, draw->workspace + size_t(c) * covered, low[j],
-                                          high[j], both[j]);
+            SumPlaneBlock<Bits, Counting, Threes>(plane, stride, n, covered, draw->workspace + size_t(c) * covered,
+                                                  low[j], high[j], both[j]);
             if (Counting && covered < lineBytes) {
                 // The rest of the line counts set bits per field kind; keep them apart.
                 __m512i restLow = _mm512_setzero_si512(), restHigh = restLow, restBoth = restLow;
                 for (size_t l = 0; l < n; ++l)
-                    AccRangeAvx512<Bits>(plane + l * stride + covered, lineBytes - covered, restLow, restHigh,
+                    AccRangeAvx512<Bits, Threes>(plane + l * stride + covered, lineBytes - covered, restLow, restHigh,
                                          restBoth);
                 // Here low holds all set bits (sv) of the drawn part: add low and high bits alike.
                 low[j] = _mm512_add_epi64(low[j], _mm512_add_epi64(restLow, restHigh));
@@ -520,13 +538,15 @@ INKCOUNT_AVX512 void CountAndSumAvx512(const uint8_t* data, size_t lineBytes, si
                                        const int dropSizes[3], int bits, uint64_t* counters, BandSamples* draw)
 {
     if (bits == 1 && counters)
-        CountAndSumAvx512T<1, true>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+        CountAndSumAvx512T<1, true, false>(data, lineBytes, lines, planes, dropSizes, counters, draw);
     else if (bits == 1)
-        CountAndSumAvx512T<1, false>(data, lineBytes, lines, planes, dropSizes, counters, draw);
-    else if (counters)
-        CountAndSumAvx512T<2, true>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+        CountAndSumAvx512T<1, false, false>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+    else if (!counters)
+        CountAndSumAvx512T<2, false, false>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+    else if (ThreesNeeded(dropSizes))
+        CountAndSumAvx512T<2, true, true>(data, lineBytes, lines, planes, dropSizes, counters, draw);
     else
-        CountAndSumAvx512T<2, false>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+        CountAndSumAvx512T<2, true, false>(data, lineBytes, lines, planes, dropSizes, counters, draw);
 }
 
 #endif // INKCOUNT_X86

@@ -387,7 +387,8 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
                             qUtf8Printable(pPrnFile->PrnFileInfo.absoluteFilePath()));
         return PrnStateUnreadable;
     }
-    uint8_t* const data = buffer.get() + (kCacheLine - reinterpret_cast<uintptr_t>(buffer.get()) % kCacheLine) % kCacheLine;
+    const size_t misalignment = reinterpret_cast<uintptr_t>(buffer.get()) % kCacheLine;
+    uint8_t* const data = buffer.get() + (misalignment ? kCacheLine - misalignment : 0);
 
     // Rows that are never drawn stay white.
     QImage image;

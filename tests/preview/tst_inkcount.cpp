@@ -88,54 +88,62 @@ void TestInkCount::kernelsMatchReference_data()
 }
 
 // Plane lines of every length modulo 8 (and past 64 for the vector kernel), with the padding
-// byte at the end of each line counted like any other.
+// byte at the end of each line counted like any other; drop sizes whose third is the sum of the
+// other two (levels 3 need no count of their own) and sizes where it is not.
 void TestInkCount::kernelsMatchReference()
 {
     QFETCH(int, bits);
     QFETCH(int, planes);
     QFETCH(int, density);
-    const int drops[3] = {7, 14, 21};
+    const int dropSets[2][3] = {{7, 14, 21}, {5, 9, 11}};
     uint32_t seed = 1;
-    for (size_t lineBytes = 1; lineBytes <= 150; lineBytes += (lineBytes < 24 ? 1 : 7)) {
-        for (size_t lines : {size_t(1), size_t(3)}) {
-            const std::vector<uint8_t> data = RandomBytes(lineBytes * lines * size_t(planes), seed++, density);
-            uint64_t expected[8] = {};
-            inkcount::CountDrops(Kernel::Reference, data.data(), lineBytes, lines, planes, drops, bits, expected);
-            for (Kernel k : FastKernels()) {
-                uint64_t got[8] = {};
-                inkcount::CountDrops(k, data.data(), lineBytes, lines, planes, drops, bits, got);
-                for (int j = 0; j < 8; ++j) {
-                    if (got[j] != expected[j])
-                        QFAIL(qPrintable(QStringLiteral("%1: line bytes %2, lines %3, plane %4: %5 instead of %6")
-                                             .arg(inkcount::KernelName(k))
-                                             .arg(lineBytes)
-                                             .arg(lines)
-                                             .arg(j)
-                                             .arg(got[j])
-                                             .arg(expected[j])));
+    for (const auto& drops : dropSets) {
+        for (size_t lineBytes = 1; lineBytes <= 150; lineBytes += (lineBytes < 24 ? 1 : 7)) {
+            for (size_t lines : {size_t(1), size_t(3)}) {
+                const std::vector<uint8_t> data = RandomBytes(lineBytes * lines * size_t(planes), seed++, density);
+                uint64_t expected[8] = {};
+                inkcount::CountDrops(Kernel::Reference, data.data(), lineBytes, lines, planes, drops, bits, expected);
+                for (Kernel k : FastKernels()) {
+                    uint64_t got[8] = {};
+                    inkcount::CountDrops(k, data.data(), lineBytes, lines, planes, drops, bits, got);
+                    for (int j = 0; j < 8; ++j) {
+                        if (got[j] != expected[j])
+                            QFAIL(qPrintable(
+                                QStringLiteral("%1, third size %2: line bytes %3, lines %4, plane %5: %6 instead of %7")
+                                    .arg(inkcount::KernelName(k))
+                                    .arg(drops[2])
+                                    .arg(lineBytes)
+                                    .arg(lines)
+                                    .arg(j)
+                                    .arg(got[j])
+                                    .arg(expected[j])));
+                    }
                 }
             }
         }
     }
 }
 
-// Counters add up modulo 2^64 and drop sizes may be any int: the sums still agree.
+// Counters add up modulo 2^64 and drop sizes may be any int: the sums still agree. The second
+// set sums up only in 32 bits, the third only modulo 2^64.
 void TestInkCount::wrapsAsUnsignedSums()
 {
     const std::vector<uint8_t> data = RandomBytes(4 * 37 * 5, 99, 1);
-    const int drops[3] = {-3, 1000000007, -2147483647 - 1};
-    for (int bits : {1, 2}) {
-        uint64_t expected[8];
-        for (uint64_t& c : expected)
-            c = ~uint64_t(0) - 5;
-        inkcount::CountDrops(Kernel::Reference, data.data(), 37, 5, 4, drops, bits, expected);
-        for (Kernel k : FastKernels()) {
-            uint64_t got[8];
-            for (uint64_t& c : got)
+    const int dropSets[3][3] = {{-3, 1000000007, -2147483647 - 1}, {2147483647, 1, -2147483647 - 1}, {-3, -4, -7}};
+    for (const auto& drops : dropSets) {
+        for (int bits : {1, 2}) {
+            uint64_t expected[8];
+            for (uint64_t& c : expected)
                 c = ~uint64_t(0) - 5;
-            inkcount::CountDrops(k, data.data(), 37, 5, 4, drops, bits, got);
-            for (int j = 0; j < 8; ++j)
-                QCOMPARE(got[j], expected[j]);
+            inkcount::CountDrops(Kernel::Reference, data.data(), 37, 5, 4, drops, bits, expected);
+            for (Kernel k : FastKernels()) {
+                uint64_t got[8];
+                for (uint64_t& c : got)
+                    c = ~uint64_t(0) - 5;
+                inkcount::CountDrops(k, data.data(), 37, 5, 4, drops, bits, got);
+                for (int j = 0; j < 8; ++j)
+                    QCOMPARE(got[j], expected[j]);
+            }
         }
     }
 }
@@ -204,9 +212,13 @@ void TestInkCount::bandPassMatchesReference()
     const int drawn[4] = {planes == 8 ? 6 : 2, 1, planes == 8 ? 3 : 0, planes == 8 ? 7 : 3};
     const std::vector<uint8_t> data = RandomBytes(size_t(lineBytes) * planes * lines, uint32_t(lineBytes * lines), 2);
     const int drops[3] = {5, 7, 12};
+    const int otherDrops[3] = {5, 7, 9}; // levels 3 counted on their own
 
     uint64_t expected[8] = {};
     inkcount::CountDrops(Kernel::Reference, data.data(), size_t(lineBytes), size_t(lines), planes, drops, bits, expected);
+    uint64_t otherExpected[8] = {};
+    inkcount::CountDrops(Kernel::Reference, data.data(), size_t(lineBytes), size_t(lines), planes, otherDrops, bits,
+                         otherExpected);
     std::vector<int64_t> expectedSums(4 * size_t(samples), 0);
     for (int l = 0; l < lines; ++l)
         for (int c = 0; c < 4; ++c)
@@ -216,7 +228,10 @@ void TestInkCount::bandPassMatchesReference()
 
     // Without counters (a printer without drop sizes) the sums come out the same.
     for (Kernel k : FastKernels()) {
-        for (bool counting : {true, false}) {
+        for (int mode : {0, 1, 2}) {
+            const bool counting = mode < 2;
+            const int* sizes = mode == 1 ? otherDrops : drops;
+            const uint64_t* want = mode == 1 ? otherExpected : expected;
             uint64_t got[8] = {};
             std::vector<int64_t> sums(4 * size_t(samples), 0);
             std::vector<uint16_t> workspace(inkcount::BandWorkspaceSize(size_t(samples), size_t(bytesPerSample)), 0);
@@ -231,14 +246,17 @@ void TestInkCount::bandPassMatchesReference()
             for (int first = 0; first < lines; first += piece) {
                 const int n = std::min(piece, lines - first);
                 inkcount::CountAndSumLines(k, &data[size_t(first) * planes * lineBytes], size_t(lineBytes), size_t(n),
-                                           planes, drops, bits, counting ? got : nullptr, &draw);
+                                           planes, sizes, bits, counting ? got : nullptr, &draw);
             }
             inkcount::FoldSamples(&draw);
-            const QString kernel = QString::fromLatin1(inkcount::KernelName(k)) + (counting ? "" : " without counters");
+            const QString kernel = QString::fromLatin1(inkcount::KernelName(k))
+                                   + (counting ? QStringLiteral(", third size %1").arg(sizes[2])
+                                               : QStringLiteral(" without counters"));
             for (int j = 0; j < 8 && counting; ++j)
-                QVERIFY2(got[j] == expected[j], qPrintable(kernel + QStringLiteral(" plane %1").arg(j)));
+                QVERIFY2(got[j] == want[j], qPrintable(kernel + QStringLiteral(" plane %1").arg(j)));
             QVERIFY2(sums == expectedSums, qPrintable(kernel));
-            QVERIFY2(std::all_of(workspace.begin(), workspace.end(), [](uint16_t v) { return v == 0; }), qPrintable(kernel));
+            const bool cleared = std::all_of(workspace.begin(), workspace.end(), [](uint16_t v) { return v == 0; });
+            QVERIFY2(cleared, qPrintable(kernel));
         }
     }
 }

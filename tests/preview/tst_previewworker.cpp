@@ -507,7 +507,8 @@ void TestPreviewWorker::countsMatchReference()
 
     QPreviewPaintThread worker;
     const bool copyDiffers = file.size() >= 8;
-    _PRNFILE_INFO* rec = NewRequest(path, ResolutionOnly(copyDiffers ? file[6] : g.xdpi, copyDiffers ? file[7] : g.ydpi));
+    const _PRT_HEADER copy = copyDiffers ? ResolutionOnly(file[6], file[7]) : ResolutionOnly(g.xdpi, g.ydpi);
+    _PRNFILE_INFO* rec = NewRequest(path, copy);
     QCOMPARE(Run(worker, rec), 2);
     delete rec;
     PreviewInkCost cost;
