@@ -29,7 +29,7 @@ constexpr int kMaxPlanes = 8;
 constexpr int64_t kMaxBandBytes = int64_t(1) << 30;
 constexpr int64_t kMaxImageBytes = int64_t(512) << 20;
 // Bytes read at a time within a band: small enough to stay in the processor's cache.
-constexpr int64_t kPieceBytes = 1024 * 1024;
+constexpr int64_t kPieceBytes = 512 * 1024;
 constexpr size_t kCacheLine = 64;
 // QImage's quality scale: 0 is the smallest PNG file, 100 no compression at all.
 constexpr int kPngQuality = 80;

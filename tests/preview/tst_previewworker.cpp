@@ -85,7 +85,7 @@ int Levels(int pattern, int p, int x, int line)
         return p == 6 && x == 0 ? 3 : 0;
     case 7: // a quarter line per sample: only the first image row has data
         return p == 2 && x == 0 ? 1 : 0;
-    case 8: // eight planes, bands of 512 lines read in two pieces; ink on the left half only
+    case 8: // eight planes, bands of 512 lines (2 MiB) read in pieces; ink on the left half only
         if (x >= 1024)
             return 0;
         if (p == 0 && line == 0)
@@ -419,13 +419,13 @@ void TestPreviewWorker::exactColours_data()
     QTest::newRow("8 planes, one pixel per sample")
         << QList<int>{8, 1, 8, 2, 720, 720} << 6 << QSize(8, 1)
         << QList<int>{0, 0, 0, 255, 255, 1, 0, 255, 255, 255};
-    // The record's copy says 720 x 720; the file was replaced by one at 720 x 180.
     // 45 x 2880 dpi: samples of 8 pixels and 512 lines, T 192. Extra colour 0 on the first line
-    // of the band, extra colour 4 and cyan in its second piece; the second band has colour 4 only.
+    // of the band, extra colour 4 and cyan in later pieces; the second band has colour 4 only.
     QTest::newRow("8 planes, a band in several pieces")
         << QList<int>{2048, 1024, 8, 2, 45, 2880} << 8 << QSize(256, 2)
         << QList<int>{0, 0, 219, 219, 214, 127, 0, 219, 219, 214, 128, 0, 255, 255, 255, 0, 1, 239, 239, 239,
                       200, 1, 255, 255, 255};
+    // The record's copy says 720 x 720; the file was replaced by one at 720 x 180.
     QTest::newRow("full scale at least 1, rows past the file white")
         << QList<int>{4, 1, 4, 2, 720, 180} << 7 << QSize(4, 4)
         << QList<int>{0, 0, 0, 255, 255, 1, 0, 255, 255, 255, 0, 1, 255, 255, 255, 0, 3, 255, 255, 255};
@@ -480,7 +480,7 @@ void TestPreviewWorker::countsMatchReference_data()
     QTest::newRow("two bits, padded lines") << QList<int>{801, 70, 5, 2, 360, 720};
     QTest::newRow("eight planes") << QList<int>{1000, 130, 8, 2, 720, 1080};
     QTest::newRow("worked example") << QList<int>{7200, 10000, 4, 2, 720, 720};
-    // Bands of 512 lines of 4 KiB, read in two pieces each.
+    // Bands of 512 lines of 4 KiB, read in several pieces each.
     QTest::newRow("bands in pieces, four planes") << QList<int>{4096, 1024, 4, 2, 45, 2880, 720, 720};
     QTest::newRow("bands in pieces, eight planes") << QList<int>{2048, 1100, 8, 2, 45, 2880, 720, 720};
 }
