@@ -5,11 +5,13 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QSet>
 #include <QString>
 
 class ParvexMessage;
 class QAction;
+class QHistory;
 class QEvent;
 class QFileInfo;
 class QLabel;
@@ -20,6 +22,7 @@ class QPrinterStatus;
 class QPrnFileXMLParser;
 class QTableWidget;
 class QThread;
+class QUpgradeBiosDlg;
 class ShowEstimatedInk;
 class Ui_WBParvexClass;
 class _JOB_INFO;
@@ -36,6 +39,14 @@ class _stuTransParam;
 //
 // The preview thread: a job's preview is asked for with a heap copy of its record that belongs
 // to the preview thread until it comes back to slot_FlushFolderItemPixmap.
+//
+// Printing: Print starts a run with the first checked job whose file exists; each job the
+// engine reports complete is recorded in the finished list and the next checked job below it
+// starts by itself. A job counts as completed only when the engine reported its completion
+// and progress arrived; a failed, stopped or cut-off print is recorded with the progress it
+// reached and its row stays checked. Requests go to the engine only after a blocking peek of
+// its state; every record sent with a request is the engine's from then on, and every answer's
+// record is deleted here.
 class QQuickPrint : public QObject
 {
     Q_OBJECT
@@ -106,6 +117,20 @@ public:
     void ResumePrint();
     // Fills the engine's job record from a job list row and the settings.
     void FillJobInfo(_JOB_INFO* pJobInfo, const _PRNFILE_INFO& prnFile);
+    // The checked jobs below row nRow that could be printed joined to it, as engine records;
+    // 0, or 4..7 naming the first difference (strName: that job's base name).
+    int FindConcatenateFileList(int nRow, QList<_JOB_INFO>& listJobs, QString& strName);
+
+    // Records the printing job as finished: progress into the pending record and the file, a
+    // dated copy into the finished list; on a completed print also auto delete or uncheck.
+    void RecordFinishedJob();
+    // Records the current job, then makes the pending job with this path the printing one.
+    void FindAndUpdateRowInPrint(QString& strPath);
+    // "Alarm: " and the text of a machine alarm code.
+    void TranslateAlarmCode(int nAlarmCode, QString& strText);
+    // Margin, Y repeat and pass count of the selected job go to every other job that is not
+    // printing.
+    void CopySettingsToAllJobs();
 
 signals:
     // Before the first job of a run: the main window runs the height dialog and sets the bool
@@ -115,37 +140,137 @@ signals:
     void signal_HeaderCheckState(bool bChecked);
     // 1 print, 2 pause, 3 resume, 4 stop; the record is new and travels to the engine.
     void signal_printRequest(int nRequest, _stuTransParam* pParam);
+    // Declared for the engine's interface; never emitted.
+    void signal_printPause(int nRequest, _stuTransParam* pParam);
+    void signal_printResume(int nRequest, _stuTransParam* pParam);
+    // The operator confirmed the alarm dialog.
+    void signal_clearAlarm(int nAlarmCode);
     // Engine state 0..6; blocking queued connection, so the int holds it when the emit returns.
     void signal_peekPrinterStatus(int& nState);
+    // Declared; never emitted.
+    void signal_FreshSpeedRatio(int nRatio);
+    void signal_FreshPrinterCharact(bool bSetup);
+    // Texts for the user log: 0 information, 2 error.
     void signal_ErrorMessage(int nErrID, QString strObject, QString errLocation = QString());
-    // For the calibration page: 3 completed, 4 stopped, 5 failed to start.
+    // Progress of the job just recorded.
+    void signal_UpdateTotalPrintedLength(double dLength);
+    // For the calibration page: 2 a job print started, 3 completed, 4 stopped, 5 failed,
+    // 6 off line.
     void signal_calibrationResponse(int nResult);
+    void singal_CurrentMediaChanged(int nIndex);
+    // Negative pressure of a module, in units.
+    void signal_NegPressureChanged(int nModule, double dValue);
+    // Declared; never emitted.
+    void signal_ResetLabelPrnInfo(QString& strPrnName, int row);
+    void signal_FreshPrnFileName(QString strInfo);
+    void signal_CheckBoxStatusChanged(QString& strPrnName);
     // Output information of a job: whoever answers fills the record's ints 6 (passes), 7
     // (carriage speed, mm/s) and 9 (mm² per hour) before the emission returns.
     void signal_getOutputInfo(_PRNFILE_INFO* pPrnFile, _stuTransParam* pTransParam);
+    // Declared; never emitted.
+    void signal_PrintMarginChanged(int nMargin);
     // A heap record for the preview worker; it comes back through slot_FlushFolderItemPixmap.
     void signal_updatePreviewInfo(_PRNFILE_INFO* pPrnFile);
+    // Version of the peripheral board, two decimals.
+    void signal_ShowPeripheralsInfo(QString strPeripheralsInfo);
+    // The pass combo's index (passes minus 1), for the calibration page.
     void signal_CurrentPassChange(int nIndex);
+    void signal_CurrentEclosionTypeChange(int nIndex);
+    void signal_CurrentEclosionIntensityChange(int nIndex);
 
 public slots:
-    // Every answer of the engine to a print request; this slot is the record's final receiver.
-    void slot_printResponse(int nRequest, _stuTransParam* pParam);
-    // Traps forwarded by the engine; deletes the record.
-    void slot_trap(int eTrapId, _stuTransParam* pTransParam);
-    void slot_printCompleting();
-    // Checks or unchecks every job row; with no jobs it sets the header box back. Always 0.
-    int slot_HeaderCheckStatusChange(bool bChecked);
-    void slot_SetFileProgressBarValue(QString strName, double dPrinted, double dRemaining,
-                                      int nElapsed);
-    // Applies a UI printer status (1..11) to QPrinterStatus and the status widgets.
-    void updatePrinterStatus(int nStatus);
-    // Text of a result code; called directly by the machine-control page.
-    void slot_translateErrorCode(int nCauseType, QString& strErrorMsg);
-    void slot_updateCurrentPass(int nIndex);
+    // --- print control ---
+    // Print in the idle state starts a run, in the printing state pauses, when paused resumes.
+    void slot_StartOrPausePrint();
     // Makes the board abandon its print at once, then asks the engine to stop.
     void slot_StopPrint();
 
-    // Job table.
+    // --- engine answers and finished jobs ---
+    // Every answer of the engine to a print request; this slot is the record's final receiver.
+    void slot_printResponse(int nRequest, _stuTransParam* pParam);
+    // The engine reports the print complete; its final answer (5) follows.
+    void slot_printCompleting();
+    // Board percentage of the job being printed, into its Progress cell.
+    void slot_SetFileProgressBarValue(QString strName, double dPrinted, double dRemaining,
+                                      int nElapsed);
+    // Opens the history dialog modally; each press makes a new one.
+    void slot_PrintHistory();
+    // Index into the finished list: takes the job's file back into the job table.
+    void slot_ActivateFinishedPrnFile(int nIndex);
+    void slot_DeleteFinishedPrnFile(int nIndex);
+    // Empties the finished list and the file's finished jobs with one save.
+    void slot_ClearFinishedPrnFiles();
+    void slot_ResetPassMode(int nIndex);
+    void slot_ResetMediaType(int nIndex);
+    void slot_CurrentMediaChanged();
+    // Eight channel colour names.
+    void slot_CurColorChannel(QString* pStrColors);
+    void slot_InkBarrelOfflineStatus();
+    void slot_InkBarrelOnlineStatus();
+
+    // --- traps, alarms and result texts ---
+    // Traps forwarded by the engine; deletes the record.
+    void slot_trap(int eTrapId, _stuTransParam* pTransParam);
+    // Text of a result code; called directly by the machine-control page.
+    void slot_translateErrorCode(int nCauseType, QString& strErrorMsg);
+    // "The printer is <state>, please retry later." for engine states 0..6; with bPopup also
+    // in the message dialog.
+    void slot_promptPrinterBusy(int nStatus, bool bPopup);
+    void slot_promptPrinterBusy(int nStatus);
+    // Modal: asks the operator to clear the alarm, then reports it cleared.
+    void slot_requestForClearAlarm(QString& strMsgshow, int nAlarmCode);
+
+    // --- status display ---
+    // Applies a UI printer status (1..11) to QPrinterStatus and the status widgets; the way
+    // back to idle records the job that was printing and may start the next one.
+    void updatePrinterStatus(int nStatus);
+
+    // --- job print parameters ---
+    void slot_ComBoxPassChange(int nIndex);
+    // From the calibration page: selects the pass item and shows its step.
+    void slot_updateCurrentPass(int nIndex);
+    void slot_StepChange();
+    void slot_CarSpeedChange(int nIndex);
+    void slot_PrintDirectionChange(int nIdenx);
+    // Margin and page header: millimetres, stored in inches.
+    void slot_MarginChange();
+    void slot_PageHeaderChange();
+    void slot_IsCentered(bool bChecked);
+    void slot_IsYContinuePrintChecked(bool bChecked);
+    void slot_IsUseFileSetChecked(bool bChecked);
+    void slot_IsReturnToYOrigin(bool bChecked);
+    // Copy print of the selected job, stored in its record and in PRNfile.xml at once.
+    void slot_IsCopyPrint(bool bChecked);
+    void slot_XCopyNumChange();
+    void slot_YCopyNumChange();
+    void slot_XCopyGapChange();
+    void slot_YCopyGapChange();
+    void slot_CopyToAllJobsChecked(bool bChecked);
+    void slot_EclosionTypeChange(int nIndex);
+    void slot_EclosionIntensityChange(int nIndex);
+    void slot_IgnoreNegativeAlarmChecked(bool bChecked);
+    // Hooks without an effect.
+    void slot_HCenterChecked(bool bChecked);
+    void slot_MarginChanged();
+    void ConnectEditInputs();
+    void DisconnectEditInputs();
+    void EnableEditInputs(bool bEnalbed, bool bYCircleByCopy);
+    void EnableEditInputs(bool bEnalbed);
+    void EnableProgressOutput(bool bEnabled);
+    void slot_VCenterChecked(bool bChecked);
+    void slot_EndbyRepeatCopysChecked(bool bChecked);
+    void slot_EndbyRepeatLengthChecked(bool bChecked);
+    void slot_RepeatCopysChanged();
+    void slot_RepeatLengthChanged();
+    void slot_RepeatSpaceChanged();
+    void slot_EclosionSwitchSetChecked(bool bChecked);
+    void slot_FreshParamControl(QPointF& pF);
+    void slot_InitPreviewSlider(int nRange);
+    void slot_updateCurrentEclosionType(int nIndex);
+
+    // --- job table ---
+    // Checks or unchecks every job row; with no jobs it sets the header box back. Always 0.
+    int slot_HeaderCheckStatusChange(bool bChecked);
     void slot_AddPrnFiles();
     void slot_DeletePrnFiles();
     void slot_AutoDeletePrnFiles_Checked(bool bCheck);
@@ -174,6 +299,29 @@ public slots:
 private:
     void SendSimpleRequest(int nRequest);
     void SetStartButton(const QString& strIcon, const QString& strText);
+    // The UI printer state (0 when there is no status object).
+    int UiStatus() const;
+    void SetUiStatus(int nStatus);
+    // The engine's state through the blocking peek; 0 (off line) when no engine answers.
+    int PeekEngineState();
+    // The page's own checks of a job against the printable area and the pass count: empty
+    // when it may print, else the refusal text.
+    QString CheckJobFits(const _PRNFILE_INFO& prnFile) const;
+    // The display an engine answer asks for. While the display shows the board off line an
+    // answer ends the job being printed but leaves the display to the board's link message.
+    void ShowAnswerState(int nStatus);
+    // The way back to idle: records the printing job and, after a completion, starts the
+    // next checked job. nPrevious is the UI state the display left.
+    void FinishPrintingJob(int nPrevious);
+    void RecordFinishedJob(int nPrevious);
+    // One ink label with the barrel picture of its channel's colour.
+    void ShowInkBarrel(int nChannel, bool bReady);
+    // Copy print edits: a count of at least 1, a gap within its limit.
+    void CopyNumChange(bool bX);
+    void CopyGapChange(bool bX);
+    QString GapText(double dGapMm) const;
+    // Stores the selected job's changed record and its file element.
+    void StoreCurrentJob(const _PRNFILE_INFO& prnFile);
 
     int PendingCount() const { return m_listPrinting.size(); }
     bool IsPendingRow(int nRow) const { return nRow >= 0 && nRow < m_listPrinting.size(); }
@@ -218,6 +366,13 @@ private:
     QAction* m_actEstimatedInk = nullptr;
     int m_nMenuRow = -1;
     bool m_bFirstPreviewResult = true;
+    bool m_bFirstJobOfRun = true;
+    QHistory* m_pHistoryDlg = nullptr;
+    QUpgradeBiosDlg* m_pUpgradeBiosDlg = nullptr;
+    QString m_strChannelColor[8];
+    int m_nChannelCount = 0;
+    // Bit 0 set: the barrel is ready. Unknown (-1) until the board reports the barrels.
+    int m_nInkBarrelState[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     // Records out with the preview worker; freed here when the thread stops before answering.
     QSet<_PRNFILE_INFO*> m_setPreviewRequests;
 };
