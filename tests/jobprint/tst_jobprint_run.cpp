@@ -43,6 +43,7 @@ private slots:
     void nothingToPrintAndHeightCancelled();
     void pauseAndResume();
     void stopMidJob();
+    void pauseResumeAndStopInOneRun();
     void offlineDuringPrintAndBack();
     void copyPrintWithCountsLeftAtZero();
     void refusedBeforeTheEngine_data();
@@ -285,6 +286,47 @@ void TestPrintRun::stopMidJob()
     QCOMPARE(stored.finished.jobs.value(0).value("LatestPrinted").toDouble(), Percent(stoppedAt));
     QCOMPARE(stored.printing.count, QStringLiteral("2"));
     QCOMPARE(stored.printing.jobs.value(0).value("TotalPrinted").toDouble(), Percent(stoppedAt));
+}
+
+// What an operator does with three files: the first is paused and resumed and prints to the
+// end, the second is stopped halfway, the third is not started. With PARVEX_SHOW_USER_LOG set
+// the run's user log is printed.
+void TestPrintRun::pauseResumeAndStopInOneRun()
+{
+    PrintRig rig;
+    rig.Start();
+    QVERIFY(rig.ok());
+    const QStringList files{rig.folder().rip("poster.prn", PrintableSpec()), rig.folder().rip("banner.prn", PrintableSpec()),
+                            rig.folder().rip("label.prn", PrintableSpec())};
+    rig.AddChecked(files);
+
+    rig.printButton()->click();
+    QVERIFY(rig.Drive([&] { return Percent(rig.Progress(0)) >= 30.0; }));
+    rig.printButton()->click();
+    QVERIFY(rig.Wait([&] { return rig.statusText() == QLatin1String("Paused"); }));
+    rig.printButton()->click();
+    QVERIFY(rig.Wait([&] { return rig.statusText() == QLatin1String("Printing..."); }));
+    QVERIFY(rig.Drive([&] { return rig.probe().printingRow() == 1 && Percent(rig.Progress(1)) >= 40.0; }));
+    rig.stopButton()->click();
+    QVERIFY(rig.Drive([&] {
+        return rig.Answers().contains(QStringLiteral("4 0"))
+            && rig.ProgramLog().count(QLatin1String("Event: PrintCompleted")) == 2;
+    }));
+    QTest::qWait(50);
+
+    const QStringList log = rig.UserLog();
+    if (qEnvironmentVariableIsSet("PARVEX_SHOW_USER_LOG")) {
+        for (const QString& line : ReadTextFile(rig.folder().path() + QStringLiteral("/loguser.txt")).split('\n'))
+            qInfo().noquote() << line;
+    }
+    QCOMPARE(PrintEvents(log), QStringList({"Start to print: " + files[0], "Printing is paused.", "Printing is Resumed.",
+                                            "Printing was completed.", "Start to print: " + files[1],
+                                            "Printing was terminated."}));
+    QCOMPARE(rig.probe().finished().size(), 2);
+    QVERIFY(!rig.IsChecked(0));
+    QVERIFY(rig.IsChecked(1));
+    QVERIFY(rig.IsChecked(2));
+    QCOMPARE(rig.statusText(), QStringLiteral("Idle"));
 }
 
 void TestPrintRun::offlineDuringPrintAndBack()
