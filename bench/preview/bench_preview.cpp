@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
@@ -178,8 +179,9 @@ void WholePreview(benchmark::State& state)
     state.counters["band_plus_image_MiB"] = double(s.bandBytes + s.imageBytes) / (1024.0 * 1024.0);
 }
 
-// Counting one band of random data, in memory.
-void Count(benchmark::State& state, inkcount::Kernel kernel)
+// Counting one band of random data, in memory. The printers' drop sizes (7, 14, 21) let the
+// kernels skip counting levels 3 on their own; other sizes (5, 9, 11) do not.
+void Count(benchmark::State& state, inkcount::Kernel kernel, bool printerSizes)
 {
     Setup& s = TheSetup();
     if (!s.ok) {
@@ -196,7 +198,9 @@ void Count(benchmark::State& state, inkcount::Kernel kernel)
         const uint64_t v = rng();
         std::memcpy(&band[i], &v, 8);
     }
-    const int drops[3] = {7, 14, 21};
+    const int printer[3] = {7, 14, 21};
+    const int other[3] = {5, 9, 11};
+    const int* drops = printerSizes ? printer : other;
     uint64_t counters[8] = {};
     for (auto _ : state) {
         inkcount::CountDrops(kernel, band.data(), size_t(kWidth / 4), size_t(s.geometry.rows), 4, drops, 2, counters);
@@ -205,7 +209,8 @@ void Count(benchmark::State& state, inkcount::Kernel kernel)
     state.SetBytesProcessed(state.iterations() * s.bandBytes);
 }
 
-// Counting and the sample sums of one band in one pass, in memory.
+// Counting and the sample sums of one band in one pass, in memory: the band at once, or as the
+// preview reads it, in pieces of 11 lines (512 KiB) each passed on while in the processor's cache.
 void CountAndSum(benchmark::State& state, inkcount::Kernel kernel, int lines)
 {
     Setup& s = TheSetup();
@@ -236,13 +241,17 @@ void CountAndSum(benchmark::State& state, inkcount::Kernel kernel, int lines)
     draw.workspace = workspace.data();
     const int drops[3] = {7, 14, 21};
     uint64_t counters[8] = {};
+    const int rows = int(s.geometry.rows);
     for (auto _ : state) {
-        inkcount::CountAndSumLines(kernel, piece.data(), lineBytes, size_t(lines), 4, drops, 2, counters, &draw);
+        for (int first = 0; first < rows; first += lines) {
+            const size_t n = size_t(std::min(lines, rows - first));
+            inkcount::CountAndSumLines(kernel, piece.data(), lineBytes, n, 4, drops, 2, counters, &draw);
+        }
         inkcount::FoldSamples(&draw);
         benchmark::DoNotOptimize(counters);
         benchmark::DoNotOptimize(sums.data());
     }
-    state.SetBytesProcessed(state.iterations() * int64_t(piece.size()));
+    state.SetBytesProcessed(state.iterations() * int64_t(lineBytes * 4) * rows);
 }
 
 // Keeps the mean real time of each benchmark for the ratios printed at the end.
@@ -261,10 +270,11 @@ public:
     }
 };
 
-double Find(const std::map<std::string, double>& m, const std::string& prefix)
+// The time of the benchmark named `base` (before any "/min_time..." or "/real_time").
+double Find(const std::map<std::string, double>& m, const std::string& base)
 {
     for (const auto& [name, value] : m)
-        if (name.rfind(prefix, 0) == 0)
+        if (name == base || name.rfind(base + "/", 0) == 0)
             return value;
     return 0.0;
 }
@@ -273,12 +283,19 @@ double Find(const std::map<std::string, double>& m, const std::string& prefix)
 
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(WholePreview)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK_CAPTURE(Count, reference, inkcount::Kernel::Reference)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Count, swar, inkcount::Kernel::Swar)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Count, popcnt, inkcount::Kernel::Popcnt)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Count, avx512, inkcount::Kernel::Avx512)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(CountAndSum, avx512, inkcount::Kernel::Avx512, 116)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(CountAndSum, popcnt, inkcount::Kernel::Popcnt, 116)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(Count, reference, inkcount::Kernel::Reference, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Count, swar, inkcount::Kernel::Swar, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Count, popcnt, inkcount::Kernel::Popcnt, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Count, avx512, inkcount::Kernel::Avx512, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Count, reference_other_sizes, inkcount::Kernel::Reference, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Count, avx512_other_sizes, inkcount::Kernel::Avx512, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(CountAndSum, avx512_band, inkcount::Kernel::Avx512, 116)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(CountAndSum, avx512_piece, inkcount::Kernel::Avx512, 11)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(CountAndSum, popcnt_band, inkcount::Kernel::Popcnt, 116)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -306,6 +323,10 @@ int main(int argc, char** argv)
         if (reference > 0 && t > 0)
             std::printf("  reference / %s: %.1f\n", k, reference / t);
     }
+    const double otherReference = Find(reporter.seconds, "Count/reference_other_sizes");
+    const double otherFast = Find(reporter.seconds, "Count/avx512_other_sizes");
+    if (otherReference > 0 && otherFast > 0)
+        std::printf("  with levels 3 counted on their own, reference / avx512: %.1f\n", otherReference / otherFast);
     benchmark::Shutdown();
     return 0;
 }
