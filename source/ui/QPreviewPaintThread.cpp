@@ -233,6 +233,11 @@ bool QPreviewPaintThread::calcuInkCost(unsigned char* data, int lineBytes, int l
     return true;
 }
 
+bool QPreviewPaintThread::CanCount(const int* dropSizes, int bits)
+{
+    return dropSizes && dropSizes[0] != -1 && (bits == 1 || bits == 2);
+}
+
 bool QPreviewPaintThread::CountingAllowed(const int* dropSizes, int bits, bool hasBytes) const
 {
     if (!dropSizes || dropSizes[0] == -1) {
@@ -429,10 +434,9 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
     for (int64_t row = 0; row < imageHeight; ++row) {
         if (StopRequested())
             return -1;
-        const bool counting = CountingAllowed(dropSizes, bits, true);
-        if (!counting)
-            countingOk = false;
-        // The band's counts and sums are kept only when the whole band could be read.
+        // The band's counts and sums are kept only when the whole band could be read; like one
+        // counting call per band, the refusal is logged for a band that was read.
+        const bool counting = CanCount(dropSizes, bits);
         uint64_t bandCounts[8] = {};
         std::fill(sums.begin(), sums.end(), 0);
         bool bandRead = true;
@@ -479,6 +483,8 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
             LOG4CPLUS_ERROR(g_logger, LOG4CPLUS_TEXT("[UI]Error: failed to read from prn file."));
             break;
         }
+        if (!CountingAllowed(dropSizes, bits, true))
+            countingOk = false;
         if (counting) {
             for (int j = 0; j < 8; ++j)
                 m_nInkCost[j] += bandCounts[j];
@@ -500,7 +506,8 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
         }
     }
 
-    // The lines below the last image row are counted, not drawn, a piece at a time.
+    // The lines below the last image row are counted, not drawn: one counting call per band's
+    // worth of lines, each read a piece at a time.
     int64_t remaining = g.remainder;
     if (remaining < 0) {
         LOG4CPLUS_ERROR(g_logger, LOG4CPLUS_TEXT("[UI]Error: failed to read last lines from prn file."));
@@ -509,16 +516,32 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
     while (remaining > 0) {
         if (StopRequested())
             return -1;
-        const int64_t pieceLines = std::min(remaining, linesPerPiece);
-        const int64_t pieceBytes = pieceLines * rasterLineBytes;
-        if (file.read(reinterpret_cast<char*>(data), pieceBytes) != pieceBytes) {
+        const int64_t chunkLines = std::min(remaining, g.rows);
+        const bool counting = CanCount(dropSizes, bits);
+        uint64_t chunkCounts[8] = {};
+        bool chunkRead = true;
+        for (int64_t first = 0; first < chunkLines; first += linesPerPiece) {
+            const int64_t pieceLines = std::min(linesPerPiece, chunkLines - first);
+            const int64_t pieceBytes = pieceLines * rasterLineBytes;
+            if (file.read(reinterpret_cast<char*>(data), pieceBytes) != pieceBytes) {
+                chunkRead = false;
+                break;
+            }
+            if (counting)
+                inkcount::CountDrops(data, size_t(lineBytes), size_t(pieceLines), planes, dropSizes, bits, chunkCounts);
+        }
+        if (!chunkRead) {
             LOG4CPLUS_ERROR(g_logger, LOG4CPLUS_TEXT("[UI]Error: failed to read last lines from prn file."));
             countingOk = false;
             break;
         }
-        if (!calcuInkCost(data, int(lineBytes), int(pieceLines), planes, const_cast<int*>(dropSizes), bits))
+        if (!CountingAllowed(dropSizes, bits, true))
             countingOk = false;
-        remaining -= pieceLines;
+        if (counting) {
+            for (int j = 0; j < 8; ++j)
+                m_nInkCost[j] += chunkCounts[j];
+        }
+        remaining -= chunkLines;
     }
 
     if (countingOk)

@@ -96,6 +96,8 @@ private:
     void StoreInkCost(const QString& path, int planes);
     // False, with the log line, when the counting cannot be done.
     bool CountingAllowed(const int* dropSizes, int bits, bool hasBytes) const;
+    // The same without the log line.
+    static bool CanCount(const int* dropSizes, int bits);
 
     const int m_nMaxPreviewSize = 400;
     int m_nElongated = 0;

@@ -140,6 +140,7 @@ private slots:
     void countsMatchReference();
     void inkCostBlockLeavesFileAlone();
     void truncatedRasterLeavesRowsWhite();
+    void printerWithoutDropSizes_data();
     void printerWithoutDropSizes();
     void reusesExistingPicture_data();
     void reusesExistingPicture();
@@ -583,13 +584,32 @@ void TestPreviewWorker::truncatedRasterLeavesRowsWhite()
     QCOMPARE(image.pixel(0, 11), qRgb(255, 255, 255));
 }
 
+void TestPreviewWorker::printerWithoutDropSizes_data()
+{
+    QTest::addColumn<QList<int>>("file"); // width, lines, planes, bits, X, Y, lines present
+    QTest::addColumn<int>("refusals");
+    QTest::newRow("12 bands and a remainder") << QList<int>{800, 100, 4, 2, 720, 720, 100} << 13;
+    QTest::newRow("file ends inside the seventh band") << QList<int>{800, 100, 4, 2, 720, 720, 50} << 6;
+    // Bands of 512 lines (2 MiB), a remainder of 300 lines read in three pieces.
+    QTest::newRow("remainder in several pieces") << QList<int>{4096, 1324, 4, 2, 45, 2880, 1324} << 3;
+}
+
+// One refusal per band read, and one per band's worth of remainder.
 void TestPreviewWorker::printerWithoutDropSizes()
 {
+    QFETCH(QList<int>, file);
+    QFETCH(int, refusals);
     RipGeometry g;
-    g.width = 800;
-    g.lines = 100; // 12 bands and a remainder
+    g.width = file[0];
+    g.lines = file[1];
+    g.planes = file[2];
+    g.bits = file[3];
+    g.xdpi = file[4];
+    g.ydpi = file[5];
+    std::vector<uint8_t> raster = RandomRaster(g, 5);
+    raster.resize(raster.size() / size_t(g.lines) * size_t(file[6]));
     const QString path = JobPath(QStringLiteral("nodrops.prn"));
-    QVERIFY(WriteRip(path, MakeTestHeader(g), RandomRaster(g, 5)));
+    QVERIFY(WriteRip(path, MakeTestHeader(g), raster));
     QPreviewPaintThread worker;
     g_nPrinterId = 30;
     LogCapture log;
@@ -597,7 +617,7 @@ void TestPreviewWorker::printerWithoutDropSizes()
     QCOMPARE(Run(worker, rec), 2);
     QCOMPARE(rec->PreviewFileInfo.absoluteFilePath(), PreviewFolder() + QStringLiteral("/nodrops.png"));
     delete rec;
-    QCOMPARE(log.count(QStringLiteral("[UI]Error: drop size is undefined.")), 13);
+    QCOMPARE(log.count(QStringLiteral("[UI]Error: drop size is undefined.")), refusals);
     QVERIFY(!worker.LastInkCost(nullptr));
 }
 
