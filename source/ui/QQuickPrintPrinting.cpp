@@ -317,10 +317,15 @@ int QQuickPrint::FindConcatenateFileList(int nRow, QList<_JOB_INFO>& listJobs, Q
 void QQuickPrint::ShowAnswerState(int nStatus)
 {
     if (UiStatus() == WB_STATUS_OFFLINE) {
-        // The board went off line: the job ends here, and the display changes back when the
-        // board's link comes up again.
-        if (nStatus == WB_STATUS_IDLE)
-            FinishPrintingJob(WB_STATUS_OFFLINE);
+        // The board went off line: the job ends here, unfinished (or stopped, when Stop came
+        // first), and the display changes back when the board's link comes up again.
+        if (nStatus == WB_STATUS_IDLE && m_nPrintingRow >= 0) {
+            QPrinterStatus* pStatus = m_pPrinterStatus ? m_pPrinterStatus : QPrinterStatus::GetInstance();
+            const bool bStopped = pStatus && pStatus->GetPreviousStatus() == WB_STATUS_TERMINATING;
+            if (pStatus && pStatus != m_pPrinterStatus)
+                pStatus->Release();
+            FinishPrintingJob(bStopped ? WB_STATUS_TERMINATING : WB_STATUS_OFFLINE);
+        }
         return;
     }
     updatePrinterStatus(nStatus);

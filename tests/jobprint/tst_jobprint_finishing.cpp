@@ -53,6 +53,8 @@ private slots:
     void completionWithoutProgress();
     void completionAfterStopIsNoCompletion();
     void lateAnswersAfterTheJobEnded();
+    void answersWhileOffLine_data();
+    void answersWhileOffLine();
     void finishedJobSlots();
     void concatenationCheck();
     void inkBarrels();
@@ -214,6 +216,51 @@ void TestPrintFinishing::lateAnswersAfterTheJobEnded()
     // An answer without a record counts as a success.
     page->slot_printResponse(1, nullptr);
     QVERIFY(m_rig->errors().isEmpty());
+}
+
+void TestPrintFinishing::answersWhileOffLine_data()
+{
+    QTest::addColumn<bool>("stopFirst");
+    QTest::newRow("link lost while printing") << false;
+    QTest::newRow("link lost after Stop") << true;
+}
+
+void TestPrintFinishing::answersWhileOffLine()
+{
+    QFETCH(bool, stopFirst);
+    StartRun(2);
+    QQuickPrint* page = m_rig->page();
+    page->slot_SetFileProgressBarValue(QString(), 30.0, 0.0, 0);
+    if (stopFirst)
+        m_rig->ui().q_btnStopPrint->click();
+    page->updatePrinterStatus(WB_STATUS_OFFLINE);
+    m_rig->errors().clear();
+
+    // The engine's answers end the job but leave the display off line.
+    if (stopFirst) {
+        page->slot_printResponse(4, Answer(0));
+    } else {
+        page->slot_printResponse(1, Answer(4002));
+        page->slot_printCompleting();
+    }
+    page->slot_printResponse(5, Answer(0));
+    QCOMPARE(UiStatus(), int(WB_STATUS_OFFLINE));
+    QCOMPARE(m_rig->ui().q_lbStatusOnOff->text(), QStringLiteral("Off line"));
+    QVERIFY(!m_rig->ui().q_btnStartPrint->isEnabled());
+    QCOMPARE(m_rig->probe().printingRow(), -1);
+    QCOMPARE(m_rig->probe().finished().size(), 1);
+    QCOMPARE(m_rig->probe().finished()[0].LatestPrinted, 30.0);
+    QVERIFY(m_rig->table()->item(0, QQuickPrint::ColCheck)->checkState() == Qt::Checked);
+    QCOMPARE(Texts(m_rig->errors()),
+             stopFirst ? QStringList({"Printing was terminated."})
+                       : QStringList({"The printer is in OFFLINE mode.", "Print start failed."}));
+
+    // The board's link comes back: idle, and no job starts by itself.
+    m_engineState = 1;
+    page->updatePrinterStatus(WB_STATUS_IDLE);
+    QCOMPARE(m_rig->ui().q_lbStatusOnOff->text(), QStringLiteral("On line"));
+    QCOMPARE(m_requests.size(), stopFirst ? 2 : 1);
+    QCOMPARE(m_rig->probe().finished().size(), 1);
 }
 
 void TestPrintFinishing::finishedJobSlots()
