@@ -70,8 +70,9 @@ public:
     // the UI printer status cannot be obtained, 3 when the thumbnail cannot be set up, 8 when
     // the ink estimate window cannot.
     int Initialize();
-    // Closes the dialogs, writes "prnfolder" back when it changed, stops the preview thread
-    // and gives the settings store back. Touches no widget of the form. Safe to call more
+    // Deletes the history, message, ink estimate and firmware-upgrade windows, writes
+    // "prnfolder" back when it changed, stops the preview thread and gives the settings store
+    // back. Touches no widget of the form. Safe to call more
     // than once.
     void DeInitialize();
 
@@ -112,7 +113,8 @@ public:
     // Starts the first suitable checked job after row nAfterRow (-1: from the top). Marks the
     // run as a job print first, so that the board's percentages go to the job table.
     void StartPrint(int nAfterRow);
-    // Requests 2 and 3 to the engine.
+    // Requests 2 and 3, sent only when the engine is printing or paused (else the busy text);
+    // both buttons stay disabled until the answer.
     void PausePrint();
     void ResumePrint();
     // Fills the engine's job record from a job list row and the settings.
