@@ -306,10 +306,13 @@ void TestMainWindow::startupAndShutdown()
     // through the engine and the window.
     QTRY_VERIFY_WITH_TIMEOUT(UserLog().contains(QLatin1String("Cleaning spray is disabled.")), kWaitMs);
 
-    // A pause while nothing prints: refused by the engine, answered to the job page.
+    // A pause request while nothing prints: refused by the engine, answered to the job page.
+    // (The Pause button itself asks the engine's state first and sends nothing when idle.)
     auto* quickPrint = w->findChild<QQuickPrint*>();
     QVERIFY(quickPrint);
-    quickPrint->PausePrint();
+    auto* pauseParam = new _stuTransParam;
+    pauseParam->Init(0, _stuTransParam::TypeInt);
+    emit quickPrint->signal_printRequest(2, pauseParam);
     QTRY_VERIFY_WITH_TIMEOUT(ProgramLog().contains(QLatin1String("[UI]Print request: 2, response: 501")), kWaitMs);
 
     // The peek goes to the engine and comes back filled in (blocking).
