@@ -430,8 +430,9 @@ INKCOUNT_AVX512 inline __attribute__((always_inline)) void AddToColumns(uint16_t
 }
 
 // A drawn plane line of a block of lines, 64 columns at a time: per column the set bits (sv),
-// the set high bits of the levels (sh) and the levels 3 (sb) of all lines are summed in bytes,
-// then the level sums (sv + sh) go into the 16-bit columns and all three into the counts.
+// the set high bits of the levels (sh) and, when counted on their own, the levels 3 (sb) of all
+// lines are summed in bytes; then the level sums (sv + sh) go into the 16-bit columns and the
+// byte sums into the counts.
 template <int Bits, bool Counting, bool Threes>
 INKCOUNT_AVX512 inline __attribute__((always_inline)) void SumPlaneBlock(const uint8_t* plane, size_t stride,
                                                                         size_t lines, size_t covered, uint16_t* cs,
