@@ -43,7 +43,7 @@ struct RipSpec
     int64_t extraBytes = 0;           // zero bytes appended after the file
 };
 
-// The header the spec writes. nBytesPerLine is the plane-line size unless set (0 when the
+// The header these settings produce. nBytesPerLine is the plane-line size unless set (0 when the
 // geometry has none).
 _PRT_HEADER MakeHeader(const RipSpec& spec);
 
@@ -52,7 +52,7 @@ _PRT_HEADER MakeHeader(const RipSpec& spec);
 // in 64 bits.
 int64_t RasterBytes(const RipSpec& spec);
 
-// Size of the file WriteRipFile() makes; -1 when the spec cannot be written (error says why).
+// Size of the file WriteRipFile() makes; -1 when such a file cannot be written (error says why).
 int64_t FileSize(const RipSpec& spec, std::string* error = nullptr);
 
 // Writes the file (replacing an existing one). On failure returns false with a message and
