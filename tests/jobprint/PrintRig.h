@@ -123,6 +123,9 @@ public:
             }
             return false;
         });
+        // The print-settings page's start-up command holds the engine in Maintain for a moment, and a
+        // Print pressed meanwhile is answered "busy": on a loaded machine that can outlast the set-up.
+        m_ok = m_ok && Wait([this] { return ProgramLog().contains(QLatin1String("Event: MaintainFinished")); });
     }
 
     bool ok() const { return m_ok && m_window && m_page; }
