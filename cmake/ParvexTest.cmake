@@ -5,6 +5,7 @@ function(parvex_add_qtest name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     PARVEX_DATA_DIR="${PARVEX_DATA_DIR}"
     PARVEX_PROGRAM_DIR="${PARVEX_PROGRAM_DIR}"

@@ -3,7 +3,7 @@
 // dialog goes when it closes, giving back its settings reference.
 
 #include "../jobpage/JobPageRig.h"
-#include "../jobprint/RewriteCounter.h"
+#include "RewriteCounter.h"
 
 #include "QHistory.h"
 #include "QPrnFileXMLParser.h"
