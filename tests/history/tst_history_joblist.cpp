@@ -11,8 +11,6 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include <cerrno>
-
 namespace {
 
 _PRNFILE_INFO PendingJob(const QString& path, int pass)
