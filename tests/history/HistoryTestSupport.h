@@ -3,7 +3,7 @@
 // Test helpers: a program folder with the shipped printer model and the settings store loaded
 // from it, finished-job records, and a driver that answers the modal dialogs a slot opens.
 
-#include "PrinterGlobals.h"
+#include "ProgramFixture.h"
 #include "PrnFileInfo.h"
 #include "ProgramLog.h"
 #include "QPrinterCfgParam.h"
@@ -23,57 +23,6 @@
 #include <QTimer>
 
 #include <log4cplus/logger.h>
-
-constexpr int kTestPrinterId = 6;
-
-// A copy of the shipped program files made the program's folder, with the printer in use;
-// holds one reference to the settings store for as long as it lives.
-class ProgramFixture
-{
-public:
-    ProgramFixture()
-    {
-        m_ok = m_dir.isValid();
-        QDirIterator it(QStringLiteral(PARVEX_DATA_DIR), QDir::Files, QDirIterator::Subdirectories);
-        while (m_ok && it.hasNext()) {
-            const QString source = it.next();
-            const QString target = m_dir.path() + QLatin1Char('/') + QDir(PARVEX_DATA_DIR).relativeFilePath(source);
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            m_ok = QFile::copy(source, target);
-        }
-        SetProgramDirOverride(m_dir.path());
-        InitLogger(m_dir.path());
-        g_nPrinterId = kTestPrinterId;
-        int err = 0;
-        m_store = QPrinterCfgParam::GetInstance(&err, 0);
-        m_ok = m_ok && m_store;
-    }
-    ~ProgramFixture()
-    {
-        if (m_store)
-            m_store->Release();
-        log4cplus::Logger::getRoot().removeAllAppenders();
-        SetProgramDirOverride(QString());
-        g_nPrinterId = -2;
-    }
-    ProgramFixture(const ProgramFixture&) = delete;
-    ProgramFixture& operator=(const ProgramFixture&) = delete;
-
-    bool ok() const { return m_ok; }
-    QString path() const { return m_dir.path(); }
-    QPrinterCfgParam* store() const { return m_store; }
-    // References held on the store right now.
-    int storeReferences() const
-    {
-        m_store->AddRef();
-        return m_store->Release();
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QPrinterCfgParam* m_store = nullptr;
-    bool m_ok = false;
-};
 
 inline _PRNFILE_INFO FinishedJob(const QString& path, const QString& date, const QString& time)
 {

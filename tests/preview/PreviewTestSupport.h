@@ -3,7 +3,7 @@
 // Test helpers: a program folder with the shipped printer model and the store loaded from it,
 // RIP files written from known pixel levels, and a capture of the program log.
 
-#include "PrinterGlobals.h"
+#include "ProgramFixture.h"
 #include "ProgramLog.h"
 #include "PrtHeader.h"
 #include "QPrinterCfgParam.h"
@@ -24,51 +24,6 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-constexpr int kTestPrinterId = 6; // the shipped model: drops 7, 14, 21
-
-// A copy of the shipped program files, made the program's folder with the printer in use;
-// holds one reference to the settings store for as long as it lives.
-class ProgramFixture
-{
-public:
-    ProgramFixture()
-    {
-        m_ok = m_dir.isValid();
-        QDirIterator it(QStringLiteral(PARVEX_DATA_DIR), QDir::Files, QDirIterator::Subdirectories);
-        while (m_ok && it.hasNext()) {
-            const QString source = it.next();
-            const QString target = m_dir.path() + QLatin1Char('/') + QDir(PARVEX_DATA_DIR).relativeFilePath(source);
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            m_ok = QFile::copy(source, target);
-        }
-        SetProgramDirOverride(m_dir.path());
-        InitLogger(m_dir.path());
-        g_nPrinterId = kTestPrinterId;
-        int err = 0;
-        m_store = QPrinterCfgParam::GetInstance(&err, 0);
-        m_ok = m_ok && m_store;
-    }
-    ~ProgramFixture()
-    {
-        if (m_store)
-            m_store->Release();
-        // Close the log file before the folder goes.
-        log4cplus::Logger::getRoot().removeAllAppenders();
-        SetProgramDirOverride(QString());
-        g_nPrinterId = -2;
-    }
-    ProgramFixture(const ProgramFixture&) = delete;
-    ProgramFixture& operator=(const ProgramFixture&) = delete;
-
-    bool ok() const { return m_ok; }
-    QPrinterCfgParam* store() const { return m_store; }
-
-private:
-    QTemporaryDir m_dir;
-    QPrinterCfgParam* m_store = nullptr;
-    bool m_ok = false;
-};
 
 struct RipGeometry
 {
