@@ -1,5 +1,6 @@
 #include "PrintThread.h"
 
+#include "EngineProtocol.h"
 #include "JobInfo.h"
 #include "QPrinterCfgParam.h"
 
@@ -19,20 +20,7 @@
 
 namespace {
 
-enum {
-    kOk = 0,
-    kErrOffline = 4002,
-    kErrOpenFile = 4003,
-    kErrReadFile = 4004,
-    kErrFileSize = 4005,
-    kErrCopyPrint = 4008,
-    kErrOpenPrinter = 4009,
-    kErrSendData = 4010,
-};
 
-constexpr int kBoardOffline = 0;
-constexpr int kBoardReady = 1;
-constexpr int kBoardFinished = 5;
 
 static_assert(PrintThread::kMaxPathBytes == JP_MULTI_IMAGE_MAX_PATH, "placement path room");
 
@@ -117,18 +105,18 @@ int PrintThread::waitForBoard()
     int offlinePolls = 0;
     for (;;) {
         if (m_bShutdown.load())
-            return kErrOffline;
+            return EngineProtocol::eErr_Offline;
         const int status = GetBoardStatus();
-        if (status == kBoardReady || status == kBoardFinished)
+        if (status == JP_STATUS_READY || status == JP_STATUS_FINISHED)
             break;
-        offlinePolls = status == kBoardOffline ? offlinePolls + 1 : 0;
+        offlinePolls = status == JP_STATUS_OFFLINE ? offlinePolls + 1 : 0;
         if (offlinePolls >= kOfflinePolls)
-            return kErrOffline;
+            return EngineProtocol::eErr_Offline;
         if (!sleepUnlessShutdown(kPollIntervalMs))
-            return kErrOffline;
+            return EngineProtocol::eErr_Offline;
     }
     sleepUnlessShutdown(kSettleMs);
-    return kOk;
+    return EngineProtocol::eResult_Ok;
 }
 
 void PrintThread::slot_PrintThread_printEvent(_stuTransParam* p)
@@ -142,7 +130,7 @@ void PrintThread::slot_PrintThread_printEvent(_stuTransParam* p)
 
     QFile file(job->FilePathName);
     if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        p->SetResult(0, kErrOpenFile);
+        p->SetResult(0, EngineProtocol::eErr_FileOpen);
         finish(p);
         return;
     }
@@ -150,7 +138,7 @@ void PrintThread::slot_PrintThread_printEvent(_stuTransParam* p)
     char headerBytes[kHeaderSize] = {};
     if (readFully(file, headerBytes, kHeaderSize) != kHeaderSize) {
         file.close();
-        p->SetResult(0, kErrReadFile);
+        p->SetResult(0, EngineProtocol::eErr_FileRead);
         finish(p);
         return;
     }
@@ -172,7 +160,7 @@ void PrintThread::slot_PrintThread_printEvent(_stuTransParam* p)
         line = PrtRasterLineBytes(header);
         if (line <= 0 || line > INT_MAX || (fileSize - kHeaderSize) % line != 0) {
             file.close();
-            p->SetResult(0, kErrFileSize);
+            p->SetResult(0, EngineProtocol::eErr_FileSize);
             finish(p);
             return;
         }
@@ -181,7 +169,7 @@ void PrintThread::slot_PrintThread_printEvent(_stuTransParam* p)
     // Once the engine shuts down no new transfer reaches the board.
     if (m_bShutdown.load()) {
         file.close();
-        p->SetResult(0, kErrOffline);
+        p->SetResult(0, EngineProtocol::eErr_Offline);
         finish(p);
         return;
     }
@@ -192,7 +180,7 @@ void PrintThread::slot_PrintThread_printEvent(_stuTransParam* p)
         handle = Printer_Open();
         if (!handle) {
             file.close();
-            p->SetResult(0, kErrOpenPrinter);
+            p->SetResult(0, EngineProtocol::eErr_OpenPrinter);
             finish(p);
             return;
         }
@@ -203,7 +191,7 @@ void PrintThread::slot_PrintThread_printEvent(_stuTransParam* p)
     // lines as fit in a chunk (at least one).
     const qint64 bufferSize = reverse ? qMax<qint64>(1, kChunkSize / line) * line : kChunkSize;
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(bufferSize)]());
-    int code = kErrReadFile;
+    int code = EngineProtocol::eErr_FileRead;
     if (buffer) {
         m_bTransferring.store(true);
         code = reverse ? sendReverse(file.handle(), handle, fileSize, line, buffer.get(), bufferSize)
@@ -214,7 +202,7 @@ void PrintThread::slot_PrintThread_printEvent(_stuTransParam* p)
     file.close();
     buffer.reset();
 
-    if (code != kOk) {
+    if (code != EngineProtocol::eResult_Ok) {
         // Only a channel this thread opened is its own to close.
         if (openedHere)
             Printer_Close(handle);
@@ -234,15 +222,15 @@ int PrintThread::sendForward(int fd, JP_HANDLE handle, qint64 fileSize, char* bu
     qint64 position = 0;
     while (position < fileSize) {
         if (m_bShutdown.load())
-            return kErrSendData;
+            return EngineProtocol::eErr_SendData;
         const int length = int(qMin<qint64>(kChunkSize, fileSize - position));
         if (readFullyAt(fd, buffer, length, position) != length)
-            return kErrReadFile;
+            return EngineProtocol::eErr_FileRead;
         position += length;
         if (Printer_Send(handle, buffer, length) != length)
-            return kErrSendData;
+            return EngineProtocol::eErr_SendData;
     }
-    return kOk;
+    return EngineProtocol::eResult_Ok;
 }
 
 // The header, then the raster lines from the last to the first, one send per line. Lines are
@@ -252,9 +240,9 @@ int PrintThread::sendReverse(int fd, JP_HANDLE handle, qint64 fileSize, qint64 l
 {
     char head[kHeaderSize] = {};
     if (readFullyAt(fd, head, kHeaderSize, 0) != kHeaderSize)
-        return kErrReadFile;
+        return EngineProtocol::eErr_FileRead;
     if (Printer_Send(handle, head, kHeaderSize) != kHeaderSize)
-        return kErrSendData;
+        return EngineProtocol::eErr_SendData;
 
     const qint64 linesPerRead = bufferSize / line;
     qint64 end = fileSize; // lines from here on have been sent
@@ -263,16 +251,16 @@ int PrintThread::sendReverse(int fd, JP_HANDLE handle, qint64 fileSize, qint64 l
         const qint64 start = end - lines * line;
         // A position the file cannot go to reads nothing: 4004.
         if (readFullyAt(fd, buffer, lines * line, start) != lines * line)
-            return kErrReadFile;
+            return EngineProtocol::eErr_FileRead;
         for (qint64 k = lines - 1; k >= 0; --k) {
             if (m_bShutdown.load())
-                return kErrSendData;
+                return EngineProtocol::eErr_SendData;
             if (Printer_Send(handle, buffer + k * line, int(line)) != int(line))
-                return kErrSendData;
+                return EngineProtocol::eErr_SendData;
         }
         end = start;
     }
-    return kOk;
+    return EngineProtocol::eResult_Ok;
 }
 
 int PrintThread::do_multiImagePrint(const _PRT_HEADER* header, _stuTransParam* p)
@@ -285,7 +273,7 @@ int PrintThread::do_multiImagePrint(const _PRT_HEADER* header, _stuTransParam* p
     const qint64 count = qint64(job->XCopyNum) * job->YCopyNum;
     if (job->XCopyNum < 1 || job->YCopyNum < 1 || count > INT_MAX || header->nXDPI <= 0
         || header->nYDPI <= 0 || path.size() > kMaxPathBytes) {
-        p->SetResult(0, kErrCopyPrint);
+        p->SetResult(0, EngineProtocol::eErr_CopyPrint);
         finish(p);
         return 0;
     }
@@ -299,7 +287,7 @@ int PrintThread::do_multiImagePrint(const _PRT_HEADER* header, _stuTransParam* p
     try {
         records.resize(size_t(count));
     } catch (const std::bad_alloc&) {
-        p->SetResult(0, kErrCopyPrint);
+        p->SetResult(0, EngineProtocol::eErr_CopyPrint);
         finish(p);
         return 0;
     }
@@ -323,7 +311,7 @@ int PrintThread::do_multiImagePrint(const _PRT_HEADER* header, _stuTransParam* p
     if (OpenMulitImagePrinter2(records.data(), int(count), totalHeight, totalWidth, false,
                                zeroBlock)
         == 0)
-        p->SetResult(0, kErrCopyPrint);
+        p->SetResult(0, EngineProtocol::eErr_CopyPrint);
 
     records.clear();
     records.shrink_to_fit();

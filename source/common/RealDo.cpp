@@ -1,5 +1,6 @@
 #include "RealDo.h"
 
+#include "EngineProtocol.h"
 #include "JobInfo.h"
 #include "PrintThread.h"
 #include "ProgramLog.h"
@@ -18,19 +19,7 @@
 
 namespace {
 
-enum {
-    kErrMoving = 4001,
-    kErrOffline = 4002,
-    kErrOpenFile = 4003,
-    kErrReadFile = 4004,
-    kErrPause = 4006,
-    kErrResume = 4007,
-    kErrPrintPass = 4014,
-};
 
-constexpr int kBoardOffline = 0;
-constexpr int kBoardReady = 1;
-constexpr int kBoardMoving = 7;
 
 constexpr int kMaxHeadRows = 8;
 constexpr int kMaxHeadCount = 16;
@@ -228,7 +217,7 @@ void RealDo::answerDisplaced(_stuTransParam* displaced, int displacedId, int nPe
 {
     if (!displaced)
         return;
-    displaced->SetResult(0, kErrMoving);
+    displaced->SetResult(0, EngineProtocol::eErr_Moving);
     emit signal_commandResponse(displacedId, displaced, nPendingCmd);
 }
 
@@ -254,7 +243,7 @@ void RealDo::slot_command(int nCmdId, _stuTransParam* p)
 
     const bool isMove = nCmdId >= WB_CMD_CAR_MOVE_LEFT && nCmdId <= WB_CMD_BELT_MOVE_FORWARD;
     if (isMove && m_nPendingCmd != -1) {
-        p->SetResult(0, kErrMoving);
+        p->SetResult(0, EngineProtocol::eErr_Moving);
         if (m_pPendingParam)
             m_pPendingParam->SetSeqNo(p->GetSeqNo());
         emit signal_commandResponse(nCmdId, p, m_nPendingCmd);
@@ -310,17 +299,17 @@ RealDo::PendingOutcome RealDo::pendingOutcome(int nCmdId, int boardStatus, int& 
     case WB_CMD_BELT_MOVE_FORWARD:
         // A move ends when the board stops moving; stopping because the link went is a failure.
         offlinePolls = 0;
-        if (boardStatus == kBoardMoving)
+        if (boardStatus == JP_STATUS_MOVING)
             return ePending_Wait;
-        return boardStatus == kBoardOffline ? ePending_Offline : ePending_Done;
+        return boardStatus == JP_STATUS_OFFLINE ? ePending_Offline : ePending_Done;
     case WB_CMD_CAR_LIFT:
     case WB_CMD_CAR_LOWER:
     case WB_CMD_MEASURE_HEIGHT:
-        if (boardStatus == kBoardReady) {
+        if (boardStatus == JP_STATUS_READY) {
             offlinePolls = 0;
             return ePending_Done;
         }
-        if (boardStatus != kBoardOffline) {
+        if (boardStatus != JP_STATUS_OFFLINE) {
             offlinePolls = 0;
             return ePending_Wait;
         }
@@ -335,7 +324,7 @@ void RealDo::slot_actMonitor()
     if (m_nPendingCmd == -1)
         return;
     int probe = 0;
-    if (pendingOutcome(m_nPendingCmd, kBoardMoving, probe) == ePending_NotWatched)
+    if (pendingOutcome(m_nPendingCmd, JP_STATUS_MOVING, probe) == ePending_NotWatched)
         return;
 
     const int status = GetBoardStatus();
@@ -349,7 +338,7 @@ void RealDo::slot_actMonitor()
     _stuTransParam* finished = m_pPendingParam;
     clearPending();
     if (outcome == ePending_Offline && finished)
-        finished->SetResult(0, kErrOffline);
+        finished->SetResult(0, EngineProtocol::eErr_Offline);
     emit signal_commandResponse(finishedId, finished, -1);
     if (m_nHalState == eHal_AsyncCommand) {
         m_nHalState = eHal_Idle;
@@ -415,7 +404,7 @@ void RealDo::slot_printEvent(int nEventType, _stuTransParam* p)
         if (job->nJobType == _JOB_INFO::JobTypeFilePrint)
             startJobPrint(p);
         else {
-            int error = kErrOffline;
+            int error = EngineProtocol::eErr_Offline;
             if (!do_calibrationPrint(&error))
                 p->SetResult(0, error);
         }
@@ -429,7 +418,7 @@ void RealDo::slot_printEvent(int nEventType, _stuTransParam* p)
         if (Printer_PauseOrResume() == 0) {
             QThread::msleep(kRefusedExtraWaitMs);
             if (p)
-                p->SetResult(0, kErrPause);
+                p->SetResult(0, EngineProtocol::eErr_Pause);
         }
         break;
 
@@ -438,7 +427,7 @@ void RealDo::slot_printEvent(int nEventType, _stuTransParam* p)
         if (Printer_PauseOrResume() == 0) {
             QThread::msleep(kRefusedExtraWaitMs);
             if (p)
-                p->SetResult(0, kErrResume);
+                p->SetResult(0, EngineProtocol::eErr_Resume);
         }
         haltTimer(m_pConnectTimer);
         haltTimer(m_pDelayOffTimer);
@@ -509,13 +498,13 @@ bool RealDo::do_checkPrnHeader(_stuTransParam* p)
         return false;
     QFile file(job->FilePathName);
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
-        p->SetResult(0, kErrOpenFile);
+        p->SetResult(0, EngineProtocol::eErr_FileOpen);
         return false;
     }
     char header[kPrtHeaderSize];
     if (file.read(header, kPrtHeaderSize) != kPrtHeaderSize) {
         file.close();
-        p->SetResult(0, kErrReadFile);
+        p->SetResult(0, EngineProtocol::eErr_FileRead);
         return false;
     }
     file.seek(0);
@@ -531,5 +520,5 @@ void RealDo::do_resetPrintState()
 void RealDo::do_setPrintPassError(_stuTransParam* p)
 {
     if (p)
-        p->SetResult(0, kErrPrintPass);
+        p->SetResult(0, EngineProtocol::eErr_PrintPass);
 }

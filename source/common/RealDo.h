@@ -4,6 +4,7 @@
 // Lives on the hardware thread; runs print events and maintenance commands, watches the board
 // with timers and owns the print thread that streams RIP files.
 
+#include "EngineProtocol.h"
 #include "TransParam.h"
 
 #include <QObject>
@@ -20,40 +21,6 @@ class QThread;
 class QTimer;
 class PrintThread;
 struct _PRINTER_SETTING;
-
-// Maintenance command ids (first argument of slot_command).
-enum WB_CMD
-{
-    WB_CMD_CAR_MOVE_LEFT = 0,
-    WB_CMD_CAR_MOVE_RIGHT = 1,
-    WB_CMD_BELT_MOVE_BACK = 2,
-    WB_CMD_BELT_MOVE_FORWARD = 3,
-    WB_CMD_CAR_LIFT = 5,
-    WB_CMD_CAR_LOWER = 6,
-    WB_CMD_IDLE_SPRAY = 15,
-    WB_CMD_READ_TEMPERATURE = 25,
-    WB_CMD_WRITE_TEMPERATURE = 26,
-    WB_CMD_READ_BASE_VOLTAGE = 33,
-    WB_CMD_WRITE_ADJUST_VOLTAGE = 34,
-    WB_CMD_STOP_MOVE = 41,
-    WB_CMD_KEEP_WET = 44,
-    WB_CMD_CANCEL_MEASURE = 61,
-    WB_CMD_MEASURE_HEIGHT = 63,
-    WB_CMD_UPDATE_BOARD = 64,
-    WB_CMD_WRITE_WAVE = 65,
-    WB_CMD_COUNT = 67 // ids 0 to 66 have a handler
-};
-
-// Print events (first argument of slot_printEvent).
-enum ePipelineEvent
-{
-    ePipeline_printPrepare = 0,
-    ePipeline_pPrintStart = 1,
-    ePipeline_printPause = 2,
-    ePipeline_printResume = 3,
-    ePipeline_printCompleted = 4, // stop the print
-    ePipeline_UrgentResume = 5    // clear the pause flag
-};
 
 class RealDo : public QObject
 {

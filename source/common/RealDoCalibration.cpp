@@ -4,6 +4,8 @@
 
 #include "RealDo.h"
 
+#include "EngineProtocol.h"
+
 #include "QPrinterCfgParam.h"
 
 #include <JobPrint.h>

@@ -4,6 +4,8 @@
 
 #include "RealDo.h"
 
+#include "EngineProtocol.h"
+
 #include "QPrinterCfgParam.h"
 
 #include <JobPrint.h>
@@ -16,14 +18,6 @@
 #include <cstring>
 
 namespace {
-
-enum {
-    kErrMoveCar = 4019,
-    kErrCarHeight = 4023,
-    kErrStepBelt = 4026,
-    kErrPrintParameter = 4028,
-    kErrHeadBoard = 4030,
-};
 
 // GetRealTimeInfo2 / SetRealTimeInfo2 masks of each command.
 constexpr int kMaskCurTemperature = 160;
@@ -49,7 +43,7 @@ bool noSettings(const QPrinterCfgParam* cfg, _stuTransParam* p)
 {
     if (cfg)
         return false;
-    storeResult(p, kErrPrintParameter);
+    storeResult(p, EngineProtocol::eErr_PrintParameter);
     return true;
 }
 
@@ -131,7 +125,7 @@ bool RealDo::cmd_carMoveLeft(_stuTransParam* p)
         return false;
     return startMove(JP_MOVE_CAR_LEFT,
                      movePulses(m_pCfgParam->get_MoveLength(), m_pCfgParam->get_fPulsePerInchX()),
-                     8 - m_pCfgParam->get_nXMoveSpeed(), kErrMoveCar, p);
+                     8 - m_pCfgParam->get_nXMoveSpeed(), EngineProtocol::eErr_MoveCar, p);
 }
 
 bool RealDo::cmd_carMoveRight(_stuTransParam* p)
@@ -140,7 +134,7 @@ bool RealDo::cmd_carMoveRight(_stuTransParam* p)
         return false;
     return startMove(JP_MOVE_CAR_RIGHT,
                      movePulses(m_pCfgParam->get_MoveLength(), m_pCfgParam->get_fPulsePerInchX()),
-                     8 - m_pCfgParam->get_nXMoveSpeed(), kErrMoveCar, p);
+                     8 - m_pCfgParam->get_nXMoveSpeed(), EngineProtocol::eErr_MoveCar, p);
 }
 
 bool RealDo::cmd_beamOrBeltMoveBack(_stuTransParam* p)
@@ -151,7 +145,7 @@ bool RealDo::cmd_beamOrBeltMoveBack(_stuTransParam* p)
     const int code = m_pCfgParam->get_PrinterType() == 1 ? JP_MOVE_BELT_3 : JP_MOVE_BELT_4;
     return startMove(code,
                      movePulses(m_pCfgParam->get_MoveLength(), m_pCfgParam->get_fPulsePerInchY()),
-                     m_pCfgParam->get_nYMoveSpeed(), kErrStepBelt, p);
+                     m_pCfgParam->get_nYMoveSpeed(), EngineProtocol::eErr_StepBelt, p);
 }
 
 bool RealDo::cmd_beamOrBeltMoveForward(_stuTransParam* p)
@@ -161,7 +155,7 @@ bool RealDo::cmd_beamOrBeltMoveForward(_stuTransParam* p)
     const int code = m_pCfgParam->get_PrinterType() == 1 ? JP_MOVE_BELT_4 : JP_MOVE_BELT_3;
     return startMove(code,
                      movePulses(m_pCfgParam->get_MoveLength(), m_pCfgParam->get_fPulsePerInchY()),
-                     m_pCfgParam->get_nYMoveSpeed(), kErrStepBelt, p);
+                     m_pCfgParam->get_nYMoveSpeed(), EngineProtocol::eErr_StepBelt, p);
 }
 
 bool RealDo::cmd_carLift(_stuTransParam* p)
@@ -170,7 +164,7 @@ bool RealDo::cmd_carLift(_stuTransParam* p)
         return false;
     return startMove(JP_MOVE_LIFT_UP,
                      movePulses(m_pCfgParam->get_ZMoveLength(), m_pCfgParam->get_fPulsePerInchZ()),
-                     m_pCfgParam->get_nZMoveSpeed(), kErrCarHeight, p);
+                     m_pCfgParam->get_nZMoveSpeed(), EngineProtocol::eErr_CarHeight, p);
 }
 
 bool RealDo::cmd_carLower(_stuTransParam* p)
@@ -179,7 +173,7 @@ bool RealDo::cmd_carLower(_stuTransParam* p)
         return false;
     return startMove(JP_MOVE_LIFT_DOWN,
                      movePulses(m_pCfgParam->get_ZMoveLength(), m_pCfgParam->get_fPulsePerInchZ()),
-                     m_pCfgParam->get_nZMoveSpeed(), kErrCarHeight, p);
+                     m_pCfgParam->get_nZMoveSpeed(), EngineProtocol::eErr_CarHeight, p);
 }
 
 bool RealDo::cmd_stopMove(_stuTransParam*)
@@ -198,13 +192,13 @@ bool RealDo::cmd_setSprayWhileIdle(_stuTransParam* p)
     // Change only that byte of the board's own record; a record that could not be read is
     // not sent back.
     if (GetPrinterSetting_API(m_pPrinterSetting) == 0) {
-        storeResult(p, kErrPrintParameter);
+        storeResult(p, EngineProtocol::eErr_PrintParameter);
         return false;
     }
     jp_put<std::uint8_t>(*m_pPrinterSetting, jp_ps::bSprayWhileIdle,
                          m_pCfgParam->get_bSprayWhileIdle() ? 1 : 0);
     if (SetPrinterSetting_API(m_pPrinterSetting) == 0)
-        storeResult(p, kErrPrintParameter);
+        storeResult(p, EngineProtocol::eErr_PrintParameter);
     return false;
 }
 
@@ -216,7 +210,7 @@ bool RealDo::cmd_measureHeight(_stuTransParam* p)
     // A measurement the board never started must not be reported as measured.
     if (SetPrinterSetting_API(m_pPrinterSetting) == 0
         || SendJetCommand(JP_JET_MEASURE, 1) == 0) {
-        storeResult(p, kErrPrintParameter);
+        storeResult(p, EngineProtocol::eErr_PrintParameter);
         return false;
     }
     GetPrinterSetting_API(m_pPrinterSetting);
@@ -237,7 +231,7 @@ bool RealDo::cmd_getTemperature(_stuTransParam* p)
     std::array<_REALTIME_INFO, JP_MAX_HEADS> heads;
     int count = 0;
     if (!readHeads(heads, count, kMaskCurTemperature)) {
-        storeResult(p, kErrHeadBoard);
+        storeResult(p, EngineProtocol::eErr_HeadBoard);
         return false;
     }
     // A record with fewer elements than heads keeps what fits.
@@ -253,14 +247,14 @@ bool RealDo::cmd_setTemperature(_stuTransParam* p)
     std::array<_REALTIME_INFO, JP_MAX_HEADS> heads;
     int count = 0;
     if (!readHeads(heads, count, kMaskReadSetTemperature)) {
-        storeResult(p, kErrHeadBoard);
+        storeResult(p, EngineProtocol::eErr_HeadBoard);
         return false;
     }
     count = std::min(count, kSetTemperatureEntries);
     for (int i = 0; i < count; ++i)
         heads[size_t(i)].fSetTemperature = float(m_pCfgParam->get_cTemperatureSet(i));
     if (SetRealTimeInfo2(heads.data(), count, kMaskWriteSetTemperature) == 0)
-        storeResult(p, kErrHeadBoard);
+        storeResult(p, EngineProtocol::eErr_HeadBoard);
     return false;
 }
 
@@ -269,7 +263,7 @@ bool RealDo::cmd_getVoltage(_stuTransParam* p)
     std::array<_REALTIME_INFO, JP_MAX_HEADS> heads;
     int count = 0;
     if (!readHeads(heads, count, kMaskBaseVoltage)) {
-        storeResult(p, kErrHeadBoard);
+        storeResult(p, EngineProtocol::eErr_HeadBoard);
         return false;
     }
     for (int i = 0; i < count && p; ++i)
@@ -285,7 +279,7 @@ bool RealDo::cmd_setVoltage(_stuTransParam* p)
     std::array<_REALTIME_INFO, JP_MAX_HEADS> heads;
     int count = 0;
     if (!readHeads(heads, count, kMaskVoltages)) {
-        storeResult(p, kErrHeadBoard);
+        storeResult(p, EngineProtocol::eErr_HeadBoard);
         return false;
     }
     const int reported = heads[0].nVoltageNum;
@@ -301,6 +295,6 @@ bool RealDo::cmd_setVoltage(_stuTransParam* p)
         }
     }
     if (SetRealTimeInfo2(heads.data(), count, kMaskVoltages) == 0)
-        storeResult(p, kErrHeadBoard);
+        storeResult(p, EngineProtocol::eErr_HeadBoard);
     return false;
 }

@@ -3,6 +3,8 @@
 
 #include "RealDo.h"
 
+#include "EngineProtocol.h"
+
 #include "QPrinterCfgParam.h"
 
 #include <JobPrint.h>
@@ -14,14 +16,6 @@
 #include <vector>
 
 namespace {
-
-enum {
-    kErrOffline = 4002,
-    kErrOpenFile = 4003,
-    kErrReadFile = 4004,
-    kErrUpgradeBoard = 4011,
-    kErrWriteWave = 4012,
-};
 
 // Larger files are refused before anything reaches the board.
 constexpr qint64 kMaxBoardFileBytes = 64 * 1024 * 1024;
@@ -49,14 +43,14 @@ int readBoardFile(const QString& path, std::vector<unsigned char>& buffer, std::
     const QFileInfo info(path);
     QFile file(path);
     if (path.isEmpty() || !info.isFile() || !file.open(QIODevice::ReadOnly))
-        return kErrOpenFile;
+        return EngineProtocol::eErr_FileOpen;
     const qint64 size = file.size();
     if (size < 0 || size > kMaxBoardFileBytes)
-        return kErrReadFile;
+        return EngineProtocol::eErr_FileRead;
     *fileSize = int(size);
     buffer.assign(sizeFor(*fileSize), 0);
     if (size > 0 && file.read(reinterpret_cast<char*>(buffer.data() + offset), size) != size)
-        return kErrReadFile;
+        return EngineProtocol::eErr_FileRead;
     return 0;
 }
 
@@ -78,7 +72,7 @@ bool RealDo::cmd_updateFirmware(_stuTransParam* p)
     }
 
     if (BeginUpdating(image.data(), size) == 0) {
-        storeResult(p, kErrUpgradeBoard);
+        storeResult(p, EngineProtocol::eErr_UpgradeBoard);
         return false;
     }
 
@@ -93,11 +87,11 @@ bool RealDo::cmd_updateFirmware(_stuTransParam* p)
         const bool slept = sleepUnlessShutdown(kFirmwarePollMs);
         if (status == JP_STATUS_READY) {
             if (boardError != 0)
-                storeResult(p, kErrUpgradeBoard);
+                storeResult(p, EngineProtocol::eErr_UpgradeBoard);
             break;
         }
         if (offlinePolls >= kOfflinePolls || !slept) {
-            storeResult(p, kErrOffline);
+            storeResult(p, EngineProtocol::eErr_Offline);
             break;
         }
     }
@@ -120,7 +114,7 @@ bool RealDo::cmd_downloadWaveform(_stuTransParam* p)
     int headIndex = 0;
     if (!p || !p->GetInt(&headIndex, 0)) {
         // No head named: nothing to download to.
-        storeResult(p, kErrWriteWave);
+        storeResult(p, EngineProtocol::eErr_WriteWave);
         return false;
     }
     const int first = headIndex == kAllHeads ? 0 : headIndex;
@@ -129,7 +123,7 @@ bool RealDo::cmd_downloadWaveform(_stuTransParam* p)
     bool refused = false;
     for (int head = first; head <= last; ++head) {
         if (isShuttingDown()) {
-            storeResult(p, kErrOffline);
+            storeResult(p, EngineProtocol::eErr_Offline);
             return false;
         }
         packet[0] = JP_WAVE_MAGIC;
@@ -141,6 +135,6 @@ bool RealDo::cmd_downloadWaveform(_stuTransParam* p)
         sleepUnlessShutdown(kWavePauseMs);
     }
     if (refused)
-        storeResult(p, kErrWriteWave);
+        storeResult(p, EngineProtocol::eErr_WriteWave);
     return false;
 }

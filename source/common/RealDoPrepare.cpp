@@ -2,6 +2,8 @@
 
 #include "RealDo.h"
 
+#include "EngineProtocol.h"
+
 #include "QPrinterCfgParam.h"
 
 #include <JobPrint.h>
@@ -13,8 +15,6 @@
 #include <cstring>
 
 namespace {
-
-enum { kErrPrintParameter = 4028 };
 
 constexpr int kPassSteps = 108;
 constexpr int kVerticalValues = 64;
@@ -245,15 +245,15 @@ bool RealDo::do_setUVOffsetDist()
 int RealDo::do_setBoardParams()
 {
     if (!m_pCfgParam || !m_pPrinterSetting)
-        return kErrPrintParameter;
+        return EngineProtocol::eErr_PrintParameter;
 
     // A call the board refuses leaves it half prepared: the print must not start.
     if (SetLanguage(0) == 0)
-        return kErrPrintParameter;
+        return EngineProtocol::eErr_PrintParameter;
 
     fillPrinterSetting(m_pPrinterSetting);
     if (SetPrinterSetting_API(m_pPrinterSetting) == 0)
-        return kErrPrintParameter;
+        return EngineProtocol::eErr_PrintParameter;
 
     _JOB_SETTING job;
     std::memset(static_cast<void*>(&job), 0, sizeof job);
@@ -261,7 +261,7 @@ int RealDo::do_setBoardParams()
     job.Yorg = static_cast<std::uint8_t>(m_pCfgParam->get_Yorg());
     job.nReserved4 = 0;
     if (SetSJobSetting(&job) == 0)
-        return kErrPrintParameter;
+        return EngineProtocol::eErr_PrintParameter;
 
     _SEVICE_SETTING service;
     std::memset(static_cast<void*>(&service), 0, sizeof service);
@@ -274,9 +274,9 @@ int RealDo::do_setBoardParams()
     service.Vsd2ToVsd3_ColorDeep =
         static_cast<std::uint8_t>(m_pCfgParam->get_Vsd2ToVsd3_ColorDeep());
     if (SetSeviceSetting(&service) == 0)
-        return kErrPrintParameter;
+        return EngineProtocol::eErr_PrintParameter;
 
     if (!do_setUVOffsetDist())
-        return kErrPrintParameter;
+        return EngineProtocol::eErr_PrintParameter;
     return 0;
 }

@@ -250,7 +250,7 @@ void Spooler::sendPrintEvent(int nEventType, _stuTransParam* p)
     if (!m_pRealDo) {
         // Not opened: nobody could carry the event out.
         if (p)
-            p->SetResult(0, 4002);
+            p->SetResult(0, eErr_Offline);
         return;
     }
     emit signal_RealDo_printEvent(nEventType, p);
@@ -401,7 +401,7 @@ void Spooler::slot_maintain(int nCmdId, _stuTransParam* p)
     if (!m_pRealDo) {
         // Not opened: answer at once instead of leaving the page waiting.
         if (p)
-            p->SetResult(0, 4002);
+            p->SetResult(0, eErr_Offline);
         slot_commandResponse(nCmdId, p, -1);
         return;
     }

@@ -5,6 +5,7 @@
 // machine whether a request is allowed now, and drives the hardware layer (RealDo), which it
 // creates on a thread of its own when it is opened.
 
+#include "EngineProtocol.h"
 #include "JobInfo.h"
 #include "TransParam.h"
 
@@ -17,24 +18,11 @@ class QThread;
 class RealDo;
 struct _PRNFILE_INFO;
 
-class Spooler : public QObject
+class Spooler : public QObject, public EngineProtocol
 {
     Q_OBJECT
 
 public:
-    // States of the state machine; also the answer of the state query.
-    enum ePrinterState
-    {
-        eState_Offline = 0,
-        eState_Idle = 1,
-        eState_Printing = 2,
-        eState_Paused = 3,
-        eState_UrgentPaused = 4,
-        eState_Maintain = 5,
-        eState_Syserror = 6,
-        eState_Count
-    };
-
     // Events of the state machine.
     enum eFsmEvent
     {
@@ -67,27 +55,6 @@ public:
         eAction_MaintainUrgentPaused = 6,
         eAction_UrgentStop = 7,
         eAction_UrgentResume = 8
-    };
-
-    // Request types of slot_printProc and signal_printResponse.
-    enum ePrintRequest
-    {
-        ePrint_Print = 1,
-        ePrint_Pause = 2,
-        ePrint_Resume = 3,
-        ePrint_Stop = 4,
-        ePrint_Completion = 5,
-        ePrint_Calibration = 6,
-        ePrint_ConcatenatedList = 7
-    };
-
-    // Result codes the spooler stores itself.
-    enum
-    {
-        eErr_NotAllowed = 501,
-        eErr_FileOpen = 4003,
-        eErr_FileRead = 4004,
-        eErr_FileSize = 4005
     };
 
     Spooler();

@@ -5,6 +5,7 @@
 
 #include "HeaderView.h"
 #include "JobPageTestSupport.h"
+#include "WindowDriver.h"
 #include "QPrnFileXMLParser.h"
 #include "QQuickPrint.h"
 #include "ShowEstimatedInk.h"

@@ -10,7 +10,7 @@
 #include "QPrinterCfgParam.h"
 #include "RipWriter.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
@@ -22,7 +22,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWidget>
 
 #include <csignal>
 #include <functional>
@@ -198,30 +197,6 @@ inline QString CompareStoredPending(const _PRNFILE_INFO& job, const QMap<QString
     }
     return QString();
 }
-
-// Calls the handler with every modal dialog or popup menu that is open, from a timer, so that
-// code that runs exec() can be driven. A handler returns true when it closed the window.
-class WindowDriver : public QObject
-{
-public:
-    explicit WindowDriver(std::function<bool(QWidget*)> handler) : m_handler(std::move(handler))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget* w = QApplication::activePopupWidget();
-            if (!w)
-                w = QApplication::activeModalWidget();
-            if (w && w->isVisible() && m_handler(w))
-                ++m_handled;
-        });
-        m_timer.start(5);
-    }
-    int handled() const { return m_handled; }
-
-private:
-    std::function<bool(QWidget*)> m_handler;
-    QTimer m_timer;
-    int m_handled = 0;
-};
 
 // Limits the size of any file this process writes, for the lifetime of the object.
 class FileSizeLimit

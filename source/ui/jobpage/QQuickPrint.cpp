@@ -1,5 +1,6 @@
 #include "QQuickPrint.h"
 
+#include "EngineProtocol.h"
 #include "JobInfo.h"
 #include "JobPrint.h"
 #include "NoFocusDelegate.h"
@@ -839,7 +840,7 @@ void QQuickPrint::slot_FreshOutputInfo(bool bFlushProgress)
 
     const int nResult = param.GetResult(0);
     if (nResult != 0) {
-        ClearLabelPrnInfo(nResult == 503 ? 6 : nResult == 502 ? 5 : 4, true);
+        ClearLabelPrnInfo(nResult == EngineProtocol::eErr_ColorCount ? 6 : nResult == EngineProtocol::eErr_Resolution ? 5 : 4, true);
         return;
     }
     int nPass = 0;

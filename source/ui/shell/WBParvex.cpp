@@ -17,6 +17,7 @@
 #include "QPrinterStatus.h"
 #include "QQuickPrint.h"
 #include "QStatusMessage.h"
+#include "EngineProtocol.h"
 #include "Spooler.h"
 #include "TransParam.h"
 
@@ -34,11 +35,7 @@ Spooler* g_pSpooler = nullptr;
 
 namespace {
 
-// Board messages (wParam of the board library's window message).
-enum { eBoardMsgProgress = 16, eBoardMsgEvent = 20, eBoardMsgLink = 22 };
-
 // Maintenance commands the window answers itself.
-const int kCmdKeepWet = 44;
 const int kKeepWetDone = 100;
 const int kKeepWetLeftTray = 101;
 
@@ -64,17 +61,21 @@ enum class Receiver { None, PrinterControl, PrinterConfig, HeadParameter, Height
 // Which page owns a maintenance command's answer.
 Receiver ReceiverOf(int nCommandID)
 {
+    // Ids without a name are answered by the engine unchanged; their pages still take them.
     switch (nCommandID) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:
+    case WB_CMD_CAR_MOVE_LEFT: case WB_CMD_CAR_MOVE_RIGHT: case WB_CMD_BELT_MOVE_BACK:
+    case WB_CMD_BELT_MOVE_FORWARD: case 4: case WB_CMD_CAR_LIFT: case WB_CMD_CAR_LOWER: case 7: case 8:
     case 10: case 11: case 12: case 13: case 14:
     case 16: case 17: case 18: case 19: case 20: case 21:
-    case 24: case 30: case 42: case 62: case 64:
+    case 24: case 30: case 42: case 62: case WB_CMD_UPDATE_BOARD:
         return Receiver::PrinterControl;
-    case 15:
+    case WB_CMD_IDLE_SPRAY:
         return Receiver::PrinterConfig;
-    case 25: case 26: case 32: case 33: case 34: case 35: case 36: case 38: case 43: case 65:
+    case WB_CMD_READ_TEMPERATURE: case WB_CMD_WRITE_TEMPERATURE: case 32:
+    case WB_CMD_READ_BASE_VOLTAGE: case WB_CMD_WRITE_ADJUST_VOLTAGE: case 35: case 36: case 38: case 43:
+    case WB_CMD_WRITE_WAVE:
         return Receiver::HeadParameter;
-    case 63:
+    case WB_CMD_MEASURE_HEIGHT:
         return Receiver::HeightSystem;
     default:
         return Receiver::None;
@@ -396,7 +397,7 @@ void WBParvex::OnBoardMessage(quintptr wParam, qintptr lParam)
     qDebug().noquote() << tr("Message: %1").arg(nCode);
 
     switch (nCode) {
-    case eBoardMsgProgress:
+    case JP_MSG_PROGRESS:
         // Without a settings store it is unknown which kind of print runs: the value is dropped.
         if (!m_pCfgParam)
             break;
@@ -405,7 +406,7 @@ void WBParvex::OnBoardMessage(quintptr wParam, qintptr lParam)
         else
             emit signal_UpdateCalibrationPrintPercent(nValue);
         break;
-    case eBoardMsgEvent:
+    case JP_MSG_EVENT:
         switch (quint32(nValue)) {
         case JP_EVENT_UPGRADING:
             emit signal_ErrorMessage(0, tr("Upgrading..."), QString());
@@ -427,7 +428,7 @@ void WBParvex::OnBoardMessage(quintptr wParam, qintptr lParam)
             break;
         }
         break;
-    case eBoardMsgLink:
+    case JP_MSG_LINK:
         if (nValue != 0) {
             emit signal_RefreshHeadUI();
             // The link coming up never ends a running print: the shown state changes only
@@ -467,7 +468,7 @@ void WBParvex::slot_maintainResponse(int nCommandID, _stuTransParam* pParam)
         break;
     }
 
-    if (nCommandID == kCmdKeepWet && m_pStatusMessage && pParam) {
+    if (nCommandID == WB_CMD_KEEP_WET && m_pStatusMessage && pParam) {
         if (pParam->GetResult(0) != 0) {
             m_pStatusMessage->slot_ErrorMessage(2, tr("keep wet operation failed."), QString());
         } else {

@@ -2,6 +2,8 @@
 
 #include "QQuickPrint.h"
 
+#include "EngineProtocol.h"
+
 #include "ProgramLog.h"
 #include "QPrinterStatus.h"
 #include "QUpgradeBiosDlg.h"
@@ -9,7 +11,6 @@
 
 namespace {
 
-constexpr int kResultCarCollision = 4015;
 constexpr int kAlarmCarCollision = 1000;
 constexpr int kAlarmInkTanks = 6;
 
@@ -68,8 +69,8 @@ void QQuickPrint::slot_trap(int eTrapId, _stuTransParam* pTransParam)
         emit signal_ErrorMessage(2, strCause + tr(" Printing was terminated."), QString());
         updatePrinterStatus(WB_STATUS_IDLE);
         emit signal_calibrationResponse(5);
-        if (nResult == kResultCarCollision) {
-            slot_translateErrorCode(kResultCarCollision, strText);
+        if (nResult == EngineProtocol::eErr_CarCollision) {
+            slot_translateErrorCode(EngineProtocol::eErr_CarCollision, strText);
             slot_requestForClearAlarm(strText, kAlarmCarCollision);
         }
         break;
@@ -212,9 +213,9 @@ void QQuickPrint::slot_translateErrorCode(int nCauseType, QString& strErrorMsg)
     case 5: strErrorMsg = tr("can't be concatenated due to different X resolution"); return;
     case 6: strErrorMsg = tr("can't be concatenated due to different Y resolution"); return;
     case 7: strErrorMsg = tr("can't be concatenated due to different print mode"); return;
-    case 501: strErrorMsg = tr("The printer is not ready, please retry later."); return;
-    case 502: strErrorMsg = tr("The resolution is not supported."); return;
-    case 503: strErrorMsg = tr("The color count is not correct."); return;
+    case EngineProtocol::eErr_NotAllowed: strErrorMsg = tr("The printer is not ready, please retry later."); return;
+    case EngineProtocol::eErr_Resolution: strErrorMsg = tr("The resolution is not supported."); return;
+    case EngineProtocol::eErr_ColorCount: strErrorMsg = tr("The color count is not correct."); return;
     case 504: strErrorMsg = tr("The margin or image width is out of print scope."); return;
     case 505: strErrorMsg = tr("Failed to initialize print task."); return;
     case 1001: strErrorMsg = tr("Failed to open calibration file."); return;
@@ -224,39 +225,39 @@ void QQuickPrint::slot_translateErrorCode(int nCauseType, QString& strErrorMsg)
     case 1005: strErrorMsg = tr("Failed to open the RIP file."); return;
     case 1006: strErrorMsg = tr("Failed to read the RIP file."); return;
     case 1007: strErrorMsg = tr("Failed to map the RIP file."); return;
-    case 4001: strErrorMsg = tr("The printer is in motion, please retry later."); return;
-    case 4002: strErrorMsg = tr("The printer is in OFFLINE mode."); return;
-    case 4003: strErrorMsg = tr("Failed to open prt file."); return;
-    case 4004: strErrorMsg = tr("Failed to read prt file."); return;
-    case 4005: strErrorMsg = tr("The size of prt file is not correct."); return;
-    case 4006: strErrorMsg = tr("Failed to pause."); return;
-    case 4007: strErrorMsg = tr("Failed to resume."); return;
-    case 4008: strErrorMsg = tr("Failed to copy print."); return;
-    case 4009: strErrorMsg = tr("Failed to open printer."); return;
-    case 4010: strErrorMsg = tr("Failed to send data."); return;
-    case 4011: strErrorMsg = tr("Failed to upgrade board."); return;
-    case 4012: strErrorMsg = tr("Failed to write head wave."); return;
+    case EngineProtocol::eErr_Moving: strErrorMsg = tr("The printer is in motion, please retry later."); return;
+    case EngineProtocol::eErr_Offline: strErrorMsg = tr("The printer is in OFFLINE mode."); return;
+    case EngineProtocol::eErr_FileOpen: strErrorMsg = tr("Failed to open prt file."); return;
+    case EngineProtocol::eErr_FileRead: strErrorMsg = tr("Failed to read prt file."); return;
+    case EngineProtocol::eErr_FileSize: strErrorMsg = tr("The size of prt file is not correct."); return;
+    case EngineProtocol::eErr_Pause: strErrorMsg = tr("Failed to pause."); return;
+    case EngineProtocol::eErr_Resume: strErrorMsg = tr("Failed to resume."); return;
+    case EngineProtocol::eErr_CopyPrint: strErrorMsg = tr("Failed to copy print."); return;
+    case EngineProtocol::eErr_OpenPrinter: strErrorMsg = tr("Failed to open printer."); return;
+    case EngineProtocol::eErr_SendData: strErrorMsg = tr("Failed to send data."); return;
+    case EngineProtocol::eErr_UpgradeBoard: strErrorMsg = tr("Failed to upgrade board."); return;
+    case EngineProtocol::eErr_WriteWave: strErrorMsg = tr("Failed to write head wave."); return;
     case 4013: strErrorMsg = tr("Failed to transmit pass data to printhead board."); return;
-    case 4014: strErrorMsg = tr("Failed to print pass on printhead board."); return;
-    case 4015: strErrorMsg = tr("Car collision detected."); return;
+    case EngineProtocol::eErr_PrintPass: strErrorMsg = tr("Failed to print pass on printhead board."); return;
+    case EngineProtocol::eErr_CarCollision: strErrorMsg = tr("Car collision detected."); return;
     case 4016: strErrorMsg = tr("Car moving was failed when printing."); return;
     case 4017: strErrorMsg = tr("Car resume position is not correct."); return;
     case 4018: strErrorMsg = tr("Failed to initialize the car motor."); return;
-    case 4019: strErrorMsg = tr("Failed to move car."); return;
+    case EngineProtocol::eErr_MoveCar: strErrorMsg = tr("Failed to move car."); return;
     case 4020: strErrorMsg = tr("Failed to read the home state of car"); return;
     case 4021: strErrorMsg = tr("Failed to read the car height."); return;
     case 4022: strErrorMsg = tr("Failed to read the car collision status."); return;
-    case 4023: strErrorMsg = tr("Failed to set car height."); return;
+    case EngineProtocol::eErr_CarHeight: strErrorMsg = tr("Failed to set car height."); return;
     case 4024:
         strErrorMsg = tr("Print height check failed, please lift down and up the carriage to "
                          "confirm the height.");
         return;
     case 4025: strErrorMsg = tr("Failed to initialize the step motor."); return;
-    case 4026: strErrorMsg = tr("Failed to step belt."); return;
+    case EngineProtocol::eErr_StepBelt: strErrorMsg = tr("Failed to step belt."); return;
     case 4027: strErrorMsg = tr("Failed to initialize the head board."); return;
-    case 4028: strErrorMsg = tr("Failed to set the print parameter for the head board"); return;
+    case EngineProtocol::eErr_PrintParameter: strErrorMsg = tr("Failed to set the print parameter for the head board"); return;
     case 4029: strErrorMsg = tr("Failed to set work mode for the head board."); return;
-    case 4030: strErrorMsg = tr("Failed to communicate with the head board."); return;
+    case EngineProtocol::eErr_HeadBoard: strErrorMsg = tr("Failed to communicate with the head board."); return;
     case 4031: strErrorMsg = tr("Failed to initialize the peripheral board."); return;
     case 4032: strErrorMsg = tr("Failed to connect to the peripheral board, "); return;
     case 4033: strErrorMsg = tr("Failed to set work mode for peripherial board."); return;

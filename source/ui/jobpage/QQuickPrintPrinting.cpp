@@ -3,6 +3,8 @@
 
 #include "QQuickPrint.h"
 
+#include "EngineProtocol.h"
+
 #include "ColorTable.h"
 #include "JobInfo.h"
 #include "JobPrint.h"
@@ -23,17 +25,6 @@
 
 namespace {
 
-// Request codes of the print protocol.
-enum { ePrintRequest = 1, ePauseRequest = 2, eResumeRequest = 3, eStopRequest = 4,
-       eCompletionAnswer = 5, eCalibrationRequest = 6 };
-
-// Engine states of the peek.
-enum { eEngineOffline = 0, eEngineIdle = 1, eEnginePrinting = 2, eEnginePaused = 3,
-       eEngineUrgentPaused = 4 };
-
-// Answers of the engine that the page takes for "not allowed now".
-constexpr int kResultNotAllowed = 501;
-constexpr int kResultCarCollision = 4015;
 constexpr int kAlarmCarCollision = 1000;
 
 constexpr double kMmPerInch = 25.4;
@@ -70,7 +61,7 @@ void QQuickPrint::SetUiStatus(int nStatus)
 int QQuickPrint::PeekEngineState()
 {
     // Stays off line when no engine is connected: nothing is then sent to it.
-    int nState = eEngineOffline;
+    int nState = EngineProtocol::eState_Offline;
     emit signal_peekPrinterStatus(nState);
     return nState;
 }
@@ -147,7 +138,7 @@ void QQuickPrint::StartPrint(int nAfterRow)
     m_pCfgParam->setIsJobPrinting(true);
 
     const int nState = PeekEngineState();
-    if (nState != eEngineIdle) {
+    if (nState != EngineProtocol::eState_Idle) {
         slot_promptPrinterBusy(nState, false);
         return;
     }
@@ -201,14 +192,14 @@ void QQuickPrint::StartPrint(int nAfterRow)
     auto* pParam = new _stuTransParam;
     pParam->Init(1, _stuTransParam::TypePointer);
     pParam->SetPointer(pJobInfo, 0);
-    emit signal_printRequest(ePrintRequest, pParam);
+    emit signal_printRequest(EngineProtocol::ePrint_Print, pParam);
 }
 
 void QQuickPrint::PausePrint()
 {
     SetUiStatus(WB_STATUS_PAUSED);
     const int nState = PeekEngineState();
-    if (nState != eEnginePrinting) {
+    if (nState != EngineProtocol::eState_Printing) {
         slot_promptPrinterBusy(nState, false);
         return;
     }
@@ -218,14 +209,14 @@ void QQuickPrint::PausePrint()
     m_pUi->q_btnStartPrint->repaint();
     m_pUi->q_btnStopPrint->repaint();
     m_pUi->q_lbPrinterStatus->setText(tr("Pausing..."));
-    SendSimpleRequest(ePauseRequest);
+    SendSimpleRequest(EngineProtocol::ePrint_Pause);
 }
 
 void QQuickPrint::ResumePrint()
 {
     SetUiStatus(WB_STATUS_PRINTING);
     const int nState = PeekEngineState();
-    if (nState != eEnginePaused) {
+    if (nState != EngineProtocol::eState_Paused) {
         slot_promptPrinterBusy(nState, false);
         return;
     }
@@ -234,7 +225,7 @@ void QQuickPrint::ResumePrint()
     m_pUi->q_btnStartPrint->repaint();
     m_pUi->q_btnStopPrint->repaint();
     m_pUi->q_lbPrinterStatus->setText(tr("Resuming..."));
-    SendSimpleRequest(eResumeRequest);
+    SendSimpleRequest(EngineProtocol::ePrint_Resume);
 }
 
 void QQuickPrint::slot_StopPrint()
@@ -246,12 +237,12 @@ void QQuickPrint::slot_StopPrint()
     // Idle first: the terminating state then has idle as its previous state.
     SetUiStatus(WB_STATUS_IDLE);
     const int nState = PeekEngineState();
-    if (nState != eEnginePrinting && nState != eEnginePaused && nState != eEngineUrgentPaused) {
+    if (nState != EngineProtocol::eState_Printing && nState != EngineProtocol::eState_Paused && nState != EngineProtocol::eState_UrgentPaused) {
         slot_promptPrinterBusy(nState, false);
         return;
     }
     updatePrinterStatus(WB_STATUS_TERMINATING);
-    SendSimpleRequest(eStopRequest);
+    SendSimpleRequest(EngineProtocol::ePrint_Stop);
 }
 
 void QQuickPrint::SendSimpleRequest(int nRequest)
@@ -345,8 +336,8 @@ void QQuickPrint::slot_printResponse(int nRequest, _stuTransParam* pParam)
     LOG4CPLUS_INFO_FMT(g_logger, "[UI]Print request: %d, response: %d", nRequest, nResult);
 
     switch (nRequest) {
-    case ePrintRequest:
-    case eCalibrationRequest:
+    case EngineProtocol::ePrint_Print:
+    case EngineProtocol::ePrint_Calibration:
         if (nResult != 0) {
             ShowAnswerState(WB_STATUS_IDLE);
             strText = tr("Print start failed.");
@@ -354,21 +345,21 @@ void QQuickPrint::slot_printResponse(int nRequest, _stuTransParam* pParam)
             emit signal_calibrationResponse(5);
         }
         break;
-    case ePauseRequest:
+    case EngineProtocol::ePrint_Pause:
         ShowAnswerState(WB_STATUS_PAUSED);
         break;
-    case eResumeRequest:
+    case EngineProtocol::ePrint_Resume:
         ShowAnswerState(nResult == 0 ? WB_STATUS_RESUMED : WB_STATUS_PAUSED);
         break;
-    case eStopRequest:
-        if (nResult == kResultNotAllowed) {
+    case EngineProtocol::ePrint_Stop:
+        if (nResult == EngineProtocol::eErr_NotAllowed) {
             ShowAnswerState(WB_STATUS_PAUSED);
         } else {
             ShowAnswerState(WB_STATUS_IDLE);
             emit signal_calibrationResponse(4);
         }
         break;
-    case eCompletionAnswer:
+    case EngineProtocol::ePrint_Completion:
         ShowAnswerState(WB_STATUS_IDLE);
         emit signal_calibrationResponse(3);
         break;
@@ -379,7 +370,7 @@ void QQuickPrint::slot_printResponse(int nRequest, _stuTransParam* pParam)
     // The final receiver of every print answer; a job record it named is the engine's.
     delete pParam;
 
-    if (nResult == kResultCarCollision)
+    if (nResult == EngineProtocol::eErr_CarCollision)
         slot_requestForClearAlarm(strText, kAlarmCarCollision);
 }
 

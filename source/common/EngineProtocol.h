@@ -1,0 +1,97 @@
+#pragma once
+
+// The numbers the print engine and the user interface exchange: print requests, engine states,
+// maintenance command ids, result codes and print events. Board states and board message codes
+// are the board library's own (JP_STATUS_*, JP_MSG_* in JobPrint.h) and are used from there.
+
+// Maintenance command ids (first argument of the engine's command request and its answer).
+enum WB_CMD
+{
+    WB_CMD_CAR_MOVE_LEFT = 0,
+    WB_CMD_CAR_MOVE_RIGHT = 1,
+    WB_CMD_BELT_MOVE_BACK = 2,
+    WB_CMD_BELT_MOVE_FORWARD = 3,
+    WB_CMD_CAR_LIFT = 5,
+    WB_CMD_CAR_LOWER = 6,
+    WB_CMD_IDLE_SPRAY = 15,
+    WB_CMD_READ_TEMPERATURE = 25,
+    WB_CMD_WRITE_TEMPERATURE = 26,
+    WB_CMD_READ_BASE_VOLTAGE = 33,
+    WB_CMD_WRITE_ADJUST_VOLTAGE = 34,
+    WB_CMD_STOP_MOVE = 41,
+    WB_CMD_KEEP_WET = 44,
+    WB_CMD_CANCEL_MEASURE = 61,
+    WB_CMD_MEASURE_HEIGHT = 63,
+    WB_CMD_UPDATE_BOARD = 64,
+    WB_CMD_WRITE_WAVE = 65,
+    WB_CMD_COUNT = 67 // ids 0 to 66 have a handler
+};
+
+// Print events of the hardware layer.
+enum ePipelineEvent
+{
+    ePipeline_printPrepare = 0,
+    ePipeline_pPrintStart = 1,
+    ePipeline_printPause = 2,
+    ePipeline_printResume = 3,
+    ePipeline_printCompleted = 4, // stop the print
+    ePipeline_UrgentResume = 5    // clear the pause flag
+};
+
+// Engine states, print request types and result codes. The engine's front (Spooler) carries
+// them as its own members, so Spooler::eState_Idle and EngineProtocol::eState_Idle are one.
+struct EngineProtocol
+{
+    // States of the engine's state machine; also the answer of the state query.
+    enum ePrinterState
+    {
+        eState_Offline = 0,
+        eState_Idle = 1,
+        eState_Printing = 2,
+        eState_Paused = 3,
+        eState_UrgentPaused = 4,
+        eState_Maintain = 5,
+        eState_Syserror = 6,
+        eState_Count
+    };
+
+    // Request types of the print request and of its answer.
+    enum ePrintRequest
+    {
+        ePrint_Print = 1,
+        ePrint_Pause = 2,
+        ePrint_Resume = 3,
+        ePrint_Stop = 4,
+        ePrint_Completion = 5,
+        ePrint_Calibration = 6,
+        ePrint_ConcatenatedList = 7
+    };
+
+    // Result codes of the engine's answers (0 is success).
+    enum eResult
+    {
+        eResult_Ok = 0,
+        eErr_NotAllowed = 501,        // not allowed in the engine's present state
+        eErr_Resolution = 502,
+        eErr_ColorCount = 503,
+        eErr_Moving = 4001,           // displaced by a newer command, or the printer is moving
+        eErr_Offline = 4002,
+        eErr_FileOpen = 4003,
+        eErr_FileRead = 4004,
+        eErr_FileSize = 4005,
+        eErr_Pause = 4006,
+        eErr_Resume = 4007,
+        eErr_CopyPrint = 4008,
+        eErr_OpenPrinter = 4009,
+        eErr_SendData = 4010,
+        eErr_UpgradeBoard = 4011,
+        eErr_WriteWave = 4012,
+        eErr_PrintPass = 4014,
+        eErr_CarCollision = 4015,
+        eErr_MoveCar = 4019,
+        eErr_CarHeight = 4023,
+        eErr_StepBelt = 4026,
+        eErr_PrintParameter = 4028,
+        eErr_HeadBoard = 4030
+    };
+};
