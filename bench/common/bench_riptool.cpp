@@ -17,16 +17,16 @@ void WriteFile(benchmark::State& state, riptool::Pattern pattern)
     const std::string path = (std::filesystem::temp_directory_path()
                               / ("bench_riptool_" + std::to_string(::getpid()) + ".prn"))
                                  .string();
-    riptool::RipSpec spec;
-    spec.pattern = pattern;
-    spec.width = 32768; // 8 KiB plane lines at 2 bits
-    spec.bitsPerPixel = 2;
-    spec.planes = 8;
-    spec.lines = 4096; // 256 MiB of raster
-    const int64_t size = riptool::FileSize(spec);
+    riptool::RipLayout layout;
+    layout.pattern = pattern;
+    layout.width = 32768; // 8 KiB plane lines at 2 bits
+    layout.bitsPerPixel = 2;
+    layout.planes = 8;
+    layout.lines = 4096; // 256 MiB of raster
+    const int64_t size = riptool::FileSize(layout);
     for (auto _ : state) {
         std::string error;
-        if (!riptool::WriteRipFile(path, spec, &error)) {
+        if (!riptool::WriteRipFile(path, layout, &error)) {
             state.SkipWithError(error.c_str());
             break;
         }

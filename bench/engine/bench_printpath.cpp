@@ -133,14 +133,14 @@ void setUp(Fixture& f)
         return;
     }
 
-    riptool::RipSpec spec;
-    spec.width = kLineWidth;
-    spec.planes = kPlanes;
-    spec.bitsPerPixel = 1;
-    spec.lines = int32_t(rasterMiB() * 1024 * 1024 / kLineBytes);
-    spec.pattern = riptool::Pattern::Stripes;
+    riptool::RipLayout layout;
+    layout.width = kLineWidth;
+    layout.planes = kPlanes;
+    layout.bitsPerPixel = 1;
+    layout.lines = int32_t(rasterMiB() * 1024 * 1024 / kLineBytes);
+    layout.pattern = riptool::Pattern::Stripes;
     f.ripPath = f.files->filePath(QStringLiteral("bench.prn"));
-    if (!riptool::WriteRipFile(f.ripPath.toStdString(), spec, &f.error))
+    if (!riptool::WriteRipFile(f.ripPath.toStdString(), layout, &f.error))
         return;
     f.fileBytes = QFileInfo(f.ripPath).size();
 

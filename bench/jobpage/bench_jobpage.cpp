@@ -42,15 +42,15 @@ QString JobPath(int i)
 
 bool WriteRip(const QString& path)
 {
-    riptool::RipSpec spec;
-    spec.width = 256;
-    spec.lines = 16;
-    spec.planes = 4;
-    spec.bitsPerPixel = 2;
-    spec.xdpi = 720;
-    spec.ydpi = 720;
+    riptool::RipLayout layout;
+    layout.width = 256;
+    layout.lines = 16;
+    layout.planes = 4;
+    layout.bitsPerPixel = 2;
+    layout.xdpi = 720;
+    layout.ydpi = 720;
     std::string error;
-    return riptool::WriteRipFile(path.toStdString(), spec, &error);
+    return riptool::WriteRipFile(path.toStdString(), layout, &error);
 }
 
 // A program folder with the shipped printer model, the RIP files and the job list file.

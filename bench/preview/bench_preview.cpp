@@ -71,16 +71,16 @@ struct Setup
         QDir(dir.path()).mkpath(QStringLiteral("run"));
         QDir::setCurrent(dir.path() + QStringLiteral("/run"));
 
-        riptool::RipSpec spec;
-        spec.width = kWidth;
-        spec.lines = kLines;
-        spec.planes = 4;
-        spec.bitsPerPixel = 2;
-        spec.xdpi = 720;
-        spec.ydpi = 720;
-        spec.pattern = riptool::Pattern::Random;
+        riptool::RipLayout layout;
+        layout.width = kWidth;
+        layout.lines = kLines;
+        layout.planes = 4;
+        layout.bitsPerPixel = 2;
+        layout.xdpi = 720;
+        layout.ydpi = 720;
+        layout.pattern = riptool::Pattern::Random;
         ripPath = dir.path() + QStringLiteral("/big.prn");
-        if (!riptool::WriteRipFile(ripPath.toStdString(), spec, &error))
+        if (!riptool::WriteRipFile(ripPath.toStdString(), layout, &error))
             return;
         geometry = ComputePreviewGeometry(kWidth, kLines, 2, 720, 720);
         bandBytes = int64_t(kWidth / 4) * 4 * geometry.rows;

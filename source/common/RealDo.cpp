@@ -437,12 +437,6 @@ void RealDo::slot_printEvent(int nEventType, _stuTransParam* p)
         haltTimer(m_pDelayOffTimer);
         // The operator's stop reached the board through Printer_Abort already; the board
         // side has nothing more to do here.
-        const int code = 0;
-        if (code != 0) {
-            LOG4CPLUS_ERROR_FMT(m_logger, "[HAL]error occured when stop print: %d", code);
-            if (p)
-                p->SetResult(0, code);
-        }
         m_nHalState = eHal_Idle;
         restartTimer(m_pConnectTimer, kConnectIntervalMs);
         break;

@@ -73,6 +73,7 @@ public:
     bool cmd_updateFirmware(_stuTransParam* p);
     bool cmd_downloadWaveform(_stuTransParam* p);
 
+    // --- operations of the layer that nothing in the program calls yet; kept for its callers ---
     // Board head-row census into the settings store.
     bool do_updateHeadRows();
     // Opens the job's file and reads its header: 4003 / 4004 and false on failure.

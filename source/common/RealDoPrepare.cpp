@@ -27,10 +27,6 @@ public:
     explicit RecordWriter(void* record) : m_record(record) {}
 
     void i32(std::size_t offset, int value) { jp_put<std::int32_t>(m_record, offset, value); }
-    void u32(std::size_t offset, int value)
-    {
-        jp_put<std::uint32_t>(m_record, offset, static_cast<std::uint32_t>(value));
-    }
     void i16(std::size_t offset, int value)
     {
         jp_put<std::int16_t>(m_record, offset,

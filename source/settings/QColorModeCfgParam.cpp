@@ -9,8 +9,6 @@
 #include <QWriteLocker>
 
 namespace {
-QMutex g_colorModeMutex;
-QColorModeCfgParam* g_pColorModeInstance = nullptr;
 constexpr int kFailed = 202;
 }
 
@@ -25,44 +23,18 @@ QColorModeCfgParam* QColorModeCfgParam::GetInstance(int* pErr)
             *pErr = kFailed;
         return nullptr;
     }
-    QMutexLocker locker(&g_colorModeMutex);
-    if (!g_pColorModeInstance) {
+    QMutexLocker locker(&CreationMutex());
+    return AcquireLocked(0, [pErr] {
         auto* instance = new QColorModeCfgParam;
         const int result = instance->Open();
-        if (result != 0) {
-            instance->Close();
-            delete instance;
-            if (pErr)
-                *pErr = result;
-            return nullptr;
-        }
-        g_pColorModeInstance = instance;
-    }
-    g_pColorModeInstance->AddRef();
-    return g_pColorModeInstance;
-}
-
-void QColorModeCfgParam::AddRef()
-{
-    QWriteLocker locker(&m_lock);
-    ++m_nRefCount;
-}
-
-int QColorModeCfgParam::Release()
-{
-    QMutexLocker guard(&g_colorModeMutex);
-    {
-        QWriteLocker locker(&m_lock);
-        if (m_nRefCount == 0)
-            return 0;
-        if (--m_nRefCount != 0)
-            return m_nRefCount;
-    }
-    Close();
-    if (g_pColorModeInstance == this)
-        g_pColorModeInstance = nullptr;
-    delete this;
-    return 0;
+        if (result == 0)
+            return instance;
+        instance->Close();
+        delete instance;
+        if (pErr)
+            *pErr = result;
+        return static_cast<QColorModeCfgParam*>(nullptr);
+    });
 }
 
 int QColorModeCfgParam::Open()

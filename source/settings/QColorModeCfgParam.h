@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CountedInstance.h"
 #include <QReadWriteLock>
 
 #include <memory>
@@ -24,8 +25,10 @@ struct _COLOR_MODE_INFO
 
 // The colour-mode table of the printer model in use, read once from its colormodecfg.ini and never
 // written. One process-wide, reference-counted instance; the settings store takes it when it opens.
-class QColorModeCfgParam
+class QColorModeCfgParam : public CountedInstance<QColorModeCfgParam>
 {
+    friend class CountedInstance<QColorModeCfgParam>;
+
 public:
     static constexpr int kMaxModes = 64;
 
@@ -33,10 +36,6 @@ public:
     // *pErr 202 (printer ID outside 0..250, file unreadable or malformed, a key missing or not a
     // number, a mode count below 0 or above 64).
     static QColorModeCfgParam* GetInstance(int* pErr);
-
-    // The remaining count; at 0 the instance is deleted. A call at count 0 changes nothing.
-    int Release();
-    void AddRef();
 
     int GetModeCount() const;
     // The mode of that index; a zeroed record for an index outside 0..count-1.
@@ -46,8 +45,7 @@ public:
 
 private:
     QColorModeCfgParam();
-    QColorModeCfgParam(const QColorModeCfgParam&) = delete;
-    QColorModeCfgParam& operator=(const QColorModeCfgParam&) = delete;
+    void OnLastRelease() { Close(); }
 
     int Open();
     bool LoadModes();
@@ -56,6 +54,5 @@ private:
     std::unique_ptr<QIniFile> m_pIniFile;
     int m_nModeCount = 0;
     std::vector<_COLOR_MODE_INFO> m_modes;
-    int m_nRefCount = 0;
     QReadWriteLock m_lock;
 };

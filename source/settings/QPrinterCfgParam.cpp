@@ -16,8 +16,6 @@ constexpr int kFileCount = 2;
 const char* const kFileNames[kFileCount] = {"printer.ini", "PrinterH1.ini"};
 
 // Guards the instance table and every creation, reload and final release of a store.
-QMutex g_creationMutex;
-QPrinterCfgParam* g_instances[kFileCount] = {nullptr, nullptr};
 
 bool IsValidIndex(int nIndex)
 {
@@ -134,26 +132,22 @@ QPrinterCfgParam* QPrinterCfgParam::GetInstance(int* pErr, int nIndex)
         SetError(pErr, kErrSettings);
         return nullptr;
     }
-    QMutexLocker locker(&g_creationMutex);
+    QMutexLocker locker(&CreationMutex());
     return GetInstanceLocked(pErr, nIndex);
 }
 
 QPrinterCfgParam* QPrinterCfgParam::GetInstanceLocked(int* pErr, int nIndex)
 {
-    if (!g_instances[nIndex]) {
+    return AcquireLocked(nIndex, [pErr, nIndex] {
         auto* instance = new QPrinterCfgParam;
-        g_instances[nIndex] = instance;
         const int result = instance->Open(nIndex);
         SetError(pErr, result);
-        if (result != 0) {
-            instance->Close();
-            delete instance;
-            g_instances[nIndex] = nullptr;
-            return nullptr;
-        }
-    }
-    g_instances[nIndex]->AddRef();
-    return g_instances[nIndex];
+        if (result == 0)
+            return instance;
+        instance->Close();
+        delete instance;
+        return static_cast<QPrinterCfgParam*>(nullptr);
+    });
 }
 
 QPrinterCfgParam* QPrinterCfgParam::ReloadInstance(int* pErr, int nIndex)
@@ -162,8 +156,8 @@ QPrinterCfgParam* QPrinterCfgParam::ReloadInstance(int* pErr, int nIndex)
         SetError(pErr, kErrSettings);
         return nullptr;
     }
-    QMutexLocker locker(&g_creationMutex);
-    QPrinterCfgParam* instance = g_instances[nIndex];
+    QMutexLocker locker(&CreationMutex());
+    QPrinterCfgParam* instance = InstanceLocked(nIndex);
     if (!instance) {
         if (!IsValidPrinterId(g_nPrinterId)) {
             SetError(pErr, kErrSettings);
@@ -217,31 +211,6 @@ QPrinterCfgParam* QPrinterCfgParam::ReloadInstance(int* pErr, int nIndex)
     instance->m_nLoadedPrinterId = nPrinterId;
     instance->m_nFileIndex = nIndex;
     return instance;
-}
-
-void QPrinterCfgParam::AddRef()
-{
-    QWriteLocker locker(&m_lock);
-    ++m_nRefCount;
-}
-
-int QPrinterCfgParam::Release()
-{
-    QMutexLocker guard(&g_creationMutex);
-    {
-        QWriteLocker locker(&m_lock);
-        if (m_nRefCount == 0)
-            return 0;
-        if (--m_nRefCount != 0)
-            return m_nRefCount;
-    }
-    Close();
-    for (QPrinterCfgParam*& entry : g_instances) {
-        if (entry == this)
-            entry = nullptr;
-    }
-    delete this;
-    return 0;
 }
 
 int QPrinterCfgParam::Open(int nIndex)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CountedInstance.h"
 #include "JobPrintRecords.h" // _LAYER_SETTING: the board's own layer format
 #include "PrinterParamInfo.h"
 
@@ -26,8 +27,10 @@ class QIniFile;
 // A setter returns the result of the write; the value stays in memory whatever the write gives.
 // An index outside the array gives 0 (or -1 for the resolution list) from a getter and false from
 // a setter, which then stores nothing. A real that is NaN or infinite is refused with false.
-class QPrinterCfgParam
+class QPrinterCfgParam : public CountedInstance<QPrinterCfgParam, 2>
 {
+    friend class CountedInstance<QPrinterCfgParam, 2>;
+
 public:
     // Result codes of GetInstance() and ReloadInstance().
     static constexpr int kErrSettings = 202;     // printer ID outside 0..250, or a key missing or bad
@@ -49,10 +52,6 @@ public:
     // (*pErr 204 or 202) or a printer ID outside 0..250 (*pErr 202) the store is emptied to its
     // defaults and still returned. When no store exists yet it does what GetInstance() does.
     static QPrinterCfgParam* ReloadInstance(int* pErr, int nIndex);
-
-    void AddRef();
-    // Gives back one reference; the remaining count. The last one deletes the store.
-    int Release();
 
     // [SFrequencySetting]
     int get_nResolutionX() const;
@@ -473,8 +472,7 @@ public:
 private:
     QPrinterCfgParam();
     ~QPrinterCfgParam();
-    QPrinterCfgParam(const QPrinterCfgParam&) = delete;
-    QPrinterCfgParam& operator=(const QPrinterCfgParam&) = delete;
+    void OnLastRelease() { Close(); }
 
     static QPrinterCfgParam* GetInstanceLocked(int* pErr, int nIndex);
     static QString SettingsFilePath(int nPrinterId, int nIndex);
@@ -499,9 +497,8 @@ private:
     template <typename Array>
     bool WriteRealAt(Array& array, int i, double value, const char* group, const char* keyPrefix);
 
-    // Guards the reference count and every field below it.
+    // Guards every field below it.
     mutable QReadWriteLock m_lock;
-    int m_nRefCount = 0;
     // Shared with setters that write outside the lock, so a reload never pulls it from under them.
     std::shared_ptr<QIniFile> m_pIniFile;
     int m_nLoadedPrinterId = -1;

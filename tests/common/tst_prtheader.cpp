@@ -173,27 +173,27 @@ void PrtHeaderTest::fileCheck()
     QFETCH(bool, linesMatch);
 
     QVERIFY(m_dir.isValid());
-    riptool::RipSpec spec;
-    spec.width = width;
-    spec.lines = lines;
-    spec.planes = planes;
-    spec.bitsPerPixel = bits;
-    spec.xdpi = xdpi;
-    spec.ydpi = ydpi;
+    riptool::RipLayout layout;
+    layout.width = width;
+    layout.lines = lines;
+    layout.planes = planes;
+    layout.bitsPerPixel = bits;
+    layout.xdpi = xdpi;
+    layout.ydpi = ydpi;
     if (bytesPerLine != kDefault)
-        spec.bytesPerLine = bytesPerLine;
-    spec.headerBytes = headerBytes;
+        layout.bytesPerLine = bytesPerLine;
+    layout.headerBytes = headerBytes;
     if (rasterBytes >= 0)
-        spec.rasterBytes = rasterBytes;
-    spec.truncateBytes = truncate;
-    spec.extraBytes = extra;
-    spec.pattern = riptool::Pattern::Random;
-    spec.seed = 7;
+        layout.rasterBytes = rasterBytes;
+    layout.truncateBytes = truncate;
+    layout.extraBytes = extra;
+    layout.pattern = riptool::Pattern::Random;
+    layout.seed = 7;
 
     const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_') + ".prn");
     std::string error;
-    QVERIFY2(riptool::WriteRipFile(QFile::encodeName(path).toStdString(), spec, &error), error.c_str());
-    QCOMPARE(QFileInfo(path).size(), riptool::FileSize(spec));
+    QVERIFY2(riptool::WriteRipFile(QFile::encodeName(path).toStdString(), layout, &error), error.c_str());
+    QCOMPARE(QFileInfo(path).size(), riptool::FileSize(layout));
 
     _PRT_HEADER h;
     std::memset(&h, 0x5A, sizeof h);
@@ -229,11 +229,11 @@ void PrtHeaderTest::missingOrNonFileCannotBeOpened()
 // A header shorter than 84 bytes keeps the bytes that arrived; the rest reads as zero.
 void PrtHeaderTest::shortReadKeepsWhatArrived()
 {
-    riptool::RipSpec spec;
-    spec.width = 300;
-    spec.lines = 5;
+    riptool::RipLayout layout;
+    layout.width = 300;
+    layout.lines = 5;
     unsigned char full[84];
-    PrtHeaderToBytes(riptool::MakeHeader(spec), full);
+    PrtHeaderToBytes(riptool::MakeHeader(layout), full);
 
     QByteArray data(reinterpret_cast<char*>(full), 14); // width and half of the lines field
     QBuffer buffer(&data);

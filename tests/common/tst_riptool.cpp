@@ -7,7 +7,7 @@
 #include <QtTest>
 
 using riptool::Pattern;
-using riptool::RipSpec;
+using riptool::RipLayout;
 
 class RipToolTest : public QObject
 {
@@ -25,15 +25,15 @@ private slots:
     void commandLine();
 
 private:
-    QByteArray write(const RipSpec& spec, const QString& name);
+    QByteArray write(const RipLayout& layout, const QString& name);
     QTemporaryDir m_dir;
 };
 
-QByteArray RipToolTest::write(const RipSpec& spec, const QString& name)
+QByteArray RipToolTest::write(const RipLayout& layout, const QString& name)
 {
     const QString path = m_dir.filePath(name);
     std::string error;
-    if (!riptool::WriteRipFile(QFile::encodeName(path).toStdString(), spec, &error)) {
+    if (!riptool::WriteRipFile(QFile::encodeName(path).toStdString(), layout, &error)) {
         qWarning("%s", error.c_str());
         return QByteArray();
     }
@@ -72,14 +72,14 @@ void RipToolTest::patternBytes()
     QFETCH(int, stripe);
     QFETCH(QByteArray, raster);
 
-    RipSpec spec;
-    spec.pattern = Pattern(pattern);
-    spec.width = width;
-    spec.bitsPerPixel = bits;
-    spec.planes = planes;
-    spec.stripeWidth = stripe;
-    spec.lines = 3;
-    const QByteArray file = write(spec, QStringLiteral("pattern.prn"));
+    RipLayout layout;
+    layout.pattern = Pattern(pattern);
+    layout.width = width;
+    layout.bitsPerPixel = bits;
+    layout.planes = planes;
+    layout.stripeWidth = stripe;
+    layout.lines = 3;
+    const QByteArray file = write(layout, QStringLiteral("pattern.prn"));
     QCOMPARE(file.size(), 84 + 3 * raster.size());
     QCOMPARE(file.mid(84), raster + raster + raster);
 
@@ -90,13 +90,13 @@ void RipToolTest::patternBytes()
 
 void RipToolTest::rampRisesLeftToRight()
 {
-    RipSpec spec;
-    spec.pattern = Pattern::Ramp;
-    spec.width = 64;
-    spec.bitsPerPixel = 1;
-    spec.planes = 1;
-    spec.lines = 8;
-    const QByteArray raster = write(spec, QStringLiteral("ramp.prn")).mid(84);
+    RipLayout layout;
+    layout.pattern = Pattern::Ramp;
+    layout.width = 64;
+    layout.bitsPerPixel = 1;
+    layout.planes = 1;
+    layout.lines = 8;
+    const QByteArray raster = write(layout, QStringLiteral("ramp.prn")).mid(84);
     QCOMPARE(raster.size(), 64);
     // Set bits per byte column (8 pixels wide) over the 8 lines.
     int previous = -1;
@@ -113,17 +113,17 @@ void RipToolTest::rampRisesLeftToRight()
 // Several 4 MiB pieces: the stream and its padding continue across them; a seed gives one file.
 void RipToolTest::randomIsSeededAndPadded()
 {
-    RipSpec spec;
-    spec.pattern = Pattern::Random;
-    spec.width = 13; // 2 bytes per plane line, 3 padding bits
-    spec.bitsPerPixel = 1;
-    spec.planes = 3;
-    spec.lines = 1000000; // 6 MB
-    spec.seed = 42;
-    const QByteArray a = write(spec, QStringLiteral("a.prn"));
-    const QByteArray b = write(spec, QStringLiteral("b.prn"));
-    spec.seed = 43;
-    const QByteArray c = write(spec, QStringLiteral("c.prn"));
+    RipLayout layout;
+    layout.pattern = Pattern::Random;
+    layout.width = 13; // 2 bytes per plane line, 3 padding bits
+    layout.bitsPerPixel = 1;
+    layout.planes = 3;
+    layout.lines = 1000000; // 6 MB
+    layout.seed = 42;
+    const QByteArray a = write(layout, QStringLiteral("a.prn"));
+    const QByteArray b = write(layout, QStringLiteral("b.prn"));
+    layout.seed = 43;
+    const QByteArray c = write(layout, QStringLiteral("c.prn"));
     QCOMPARE(a.size(), 84 + 6000000);
     QVERIFY(a == b);
     QVERIFY(a.mid(84, 64) != c.mid(84, 64));
@@ -142,14 +142,14 @@ void RipToolTest::randomIsSeededAndPadded()
 // A pattern period above the kept-period limit is computed byte by byte; same rules apply.
 void RipToolTest::widePlaneLinesComputedInPlace()
 {
-    RipSpec spec;
-    spec.pattern = Pattern::Stripes;
-    spec.stripeWidth = 8;
-    spec.width = 40000003; // 5,000,001 bytes per plane line, 3 valid bits in the last
-    spec.bitsPerPixel = 1;
-    spec.planes = 4;
-    spec.lines = 1;
-    const QByteArray file = write(spec, QStringLiteral("wide.prn"));
+    RipLayout layout;
+    layout.pattern = Pattern::Stripes;
+    layout.stripeWidth = 8;
+    layout.width = 40000003; // 5,000,001 bytes per plane line, 3 valid bits in the last
+    layout.bitsPerPixel = 1;
+    layout.planes = 4;
+    layout.lines = 1;
+    const QByteArray file = write(layout, QStringLiteral("wide.prn"));
     const qint64 planeLine = 5000001;
     QCOMPARE(qint64(file.size()), 84 + 4 * planeLine);
     for (int p = 0; p < 4; ++p) {
@@ -165,17 +165,17 @@ void RipToolTest::widePlaneLinesComputedInPlace()
 
 void RipToolTest::truncationCutsIntoHeader()
 {
-    RipSpec spec;
-    spec.width = 8;
-    spec.lines = 2;
-    spec.planes = 1;
-    spec.bitsPerPixel = 1;
-    spec.pattern = Pattern::Ones;
-    spec.truncateBytes = 12; // the 2 raster bytes and 10 header bytes
-    spec.extraBytes = 5;
-    const QByteArray file = write(spec, QStringLiteral("cut.prn"));
+    RipLayout layout;
+    layout.width = 8;
+    layout.lines = 2;
+    layout.planes = 1;
+    layout.bitsPerPixel = 1;
+    layout.pattern = Pattern::Ones;
+    layout.truncateBytes = 12; // the 2 raster bytes and 10 header bytes
+    layout.extraBytes = 5;
+    const QByteArray file = write(layout, QStringLiteral("cut.prn"));
     unsigned char header[84];
-    PrtHeaderToBytes(riptool::MakeHeader(spec), header);
+    PrtHeaderToBytes(riptool::MakeHeader(layout), header);
     QCOMPARE(file.size(), 74 + 5);
     QCOMPARE(file.left(74), QByteArray(reinterpret_cast<char*>(header), 74));
     QCOMPARE(file.mid(74), QByteArray(5, 0));
@@ -196,33 +196,33 @@ void RipToolTest::refusesWithoutLeavingFile_data()
 void RipToolTest::refusesWithoutLeavingFile()
 {
     QFETCH(QString, what);
-    RipSpec spec;
-    spec.width = 8;
-    spec.lines = 2;
-    spec.planes = 1;
-    spec.bitsPerPixel = 1;
+    RipLayout layout;
+    layout.width = 8;
+    layout.lines = 2;
+    layout.planes = 1;
+    layout.bitsPerPixel = 1;
     QString path = m_dir.filePath(QStringLiteral("refused.prn"));
     if (what == "truncate")
-        spec.truncateBytes = 87;
+        layout.truncateBytes = 87;
     else if (what == "header")
-        spec.headerBytes = 85;
+        layout.headerBytes = 85;
     else if (what == "extra")
-        spec.extraBytes = -1;
+        layout.extraBytes = -1;
     else if (what == "bits")
-        spec.bitsPerPixel = 3;
+        layout.bitsPerPixel = 3;
     else if (what == "stripe")
-        spec.stripeWidth = 0;
+        layout.stripeWidth = 0;
     else if (what == "raster")
-        spec.rasterBytes = -5;
+        layout.rasterBytes = -5;
     else if (what == "folder")
         path = m_dir.filePath(QStringLiteral("no/such/folder/refused.prn"));
 
     std::string error;
-    QVERIFY(!riptool::WriteRipFile(QFile::encodeName(path).toStdString(), spec, &error));
+    QVERIFY(!riptool::WriteRipFile(QFile::encodeName(path).toStdString(), layout, &error));
     QVERIFY(!error.empty());
     QVERIFY(!QFile::exists(path));
     if (what != "folder")
-        QCOMPARE(riptool::FileSize(spec), -1LL);
+        QCOMPARE(riptool::FileSize(layout), -1LL);
 }
 
 void RipToolTest::commandLine()

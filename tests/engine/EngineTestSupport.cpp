@@ -99,19 +99,19 @@ void resetBoard(double timeScale)
 bool writeRip(const QString& path, int width, int lines, int planes, int bitsPerPixel, int dpi,
               int bytesPerLineDelta)
 {
-    riptool::RipSpec spec;
-    spec.width = width;
-    spec.lines = lines;
-    spec.planes = planes;
-    spec.bitsPerPixel = bitsPerPixel;
-    spec.xdpi = dpi;
-    spec.ydpi = dpi;
-    spec.pattern = riptool::Pattern::Random;
-    spec.seed = 7;
+    riptool::RipLayout layout;
+    layout.width = width;
+    layout.lines = lines;
+    layout.planes = planes;
+    layout.bitsPerPixel = bitsPerPixel;
+    layout.xdpi = dpi;
+    layout.ydpi = dpi;
+    layout.pattern = riptool::Pattern::Random;
+    layout.seed = 7;
     if (bytesPerLineDelta != 0)
-        spec.bytesPerLine = int32_t(PrtPlaneLineBytes(width, bitsPerPixel) + bytesPerLineDelta);
+        layout.bytesPerLine = int32_t(PrtPlaneLineBytes(width, bitsPerPixel) + bytesPerLineDelta);
     std::string error;
-    return riptool::WriteRipFile(path.toStdString(), spec, &error);
+    return riptool::WriteRipFile(path.toStdString(), layout, &error);
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes)

@@ -72,28 +72,28 @@ public:
     QPrinterCfgParam* store() const { return m_store; }
 
     // A RIP file below jobs/ made by the RIP tool library; its absolute path.
-    QString rip(const QString& name, const riptool::RipSpec& spec = smallSpec()) const
+    QString rip(const QString& name, const riptool::RipLayout& layout = smallLayout()) const
     {
         const QString path = m_dir.path() + QStringLiteral("/jobs/") + name;
         QDir().mkpath(QFileInfo(path).absolutePath());
         std::string error;
-        if (!riptool::WriteRipFile(path.toStdString(), spec, &error))
+        if (!riptool::WriteRipFile(path.toStdString(), layout, &error))
             qWarning("cannot write %s: %s", qPrintable(path), error.c_str());
         return path;
     }
     QString missing(const QString& name) const { return m_dir.path() + QStringLiteral("/jobs/") + name; }
 
     // 720 x 72 pixels at 72 x 36 dpi: 10 by 2 inches, four planes.
-    static riptool::RipSpec smallSpec()
+    static riptool::RipLayout smallLayout()
     {
-        riptool::RipSpec spec;
-        spec.width = 720;
-        spec.lines = 72;
-        spec.planes = 4;
-        spec.bitsPerPixel = 2;
-        spec.xdpi = 72;
-        spec.ydpi = 36;
-        return spec;
+        riptool::RipLayout layout;
+        layout.width = 720;
+        layout.lines = 72;
+        layout.planes = 4;
+        layout.bitsPerPixel = 2;
+        layout.xdpi = 72;
+        layout.ydpi = 36;
+        return layout;
     }
 
 private:

@@ -210,7 +210,7 @@ void TestParser::valuesSurviveAReload()
     QCOMPARE(loaded.LatestPrinted, 0.0);
     QVERIFY(loaded.PrintDate.isEmpty());
     QVERIFY(loaded.PreviewFileInfo.filePath().isEmpty());
-    QCOMPARE(loaded.PrtHeader.nWidth, ProgramFolder::smallSpec().width);
+    QCOMPARE(loaded.PrtHeader.nWidth, ProgramFolder::smallLayout().width);
 }
 
 void TestParser::finishedJobsStoreFiveAttributes()
@@ -334,12 +334,12 @@ void TestParser::fileStates_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("bytesPerLine");
 
-    const riptool::RipSpec spec = ProgramFolder::smallSpec();
-    const int planeLine = (spec.width * spec.bitsPerPixel + 7) / 8;
-    QTest::newRow("whole header") << "good" << int(PrnStateNew) << spec.width << planeLine;
+    const riptool::RipLayout layout = ProgramFolder::smallLayout();
+    const int planeLine = (layout.width * layout.bitsPerPixel + 7) / 8;
+    QTest::newRow("whole header") << "good" << int(PrnStateNew) << layout.width << planeLine;
     QTest::newRow("missing") << "missing" << int(PrnStateMissing) << 0 << 0;
     // 20 bytes: the width was read, the rest stays zero.
-    QTest::newRow("short header") << "short" << int(PrnStateUnreadable) << spec.width << 0;
+    QTest::newRow("short header") << "short" << int(PrnStateUnreadable) << layout.width << 0;
     QTest::newRow("cannot be opened") << "folder" << int(PrnStateUnreadable) << 0 << 0;
 }
 
@@ -354,9 +354,9 @@ void TestParser::fileStates()
     if (kind == QLatin1String("good")) {
         m_program->rip(kind + QStringLiteral(".prn"));
     } else if (kind == QLatin1String("short")) {
-        riptool::RipSpec spec = ProgramFolder::smallSpec();
-        spec.headerBytes = 20;
-        m_program->rip(kind + QStringLiteral(".prn"), spec);
+        riptool::RipLayout layout = ProgramFolder::smallLayout();
+        layout.headerBytes = 20;
+        m_program->rip(kind + QStringLiteral(".prn"), layout);
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(path));
     }

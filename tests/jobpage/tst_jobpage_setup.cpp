@@ -32,16 +32,16 @@ const QFolderItem* Thumbnail(JobPageRig& rig)
 }
 
 // 720 x 720 dpi is in the shipped printer's resolution list, so the preview is made.
-riptool::RipSpec PreviewSpec()
+riptool::RipLayout PreviewLayout()
 {
-    riptool::RipSpec spec;
-    spec.width = 256;
-    spec.lines = 64;
-    spec.planes = 4;
-    spec.bitsPerPixel = 2;
-    spec.xdpi = 720;
-    spec.ydpi = 720;
-    return spec;
+    riptool::RipLayout layout;
+    layout.width = 256;
+    layout.lines = 64;
+    layout.planes = 4;
+    layout.bitsPerPixel = 2;
+    layout.xdpi = 720;
+    layout.ydpi = 720;
+    return layout;
 }
 
 } // namespace
@@ -326,9 +326,9 @@ void TestJobPageSetUp::openFilesDialog()
 
 void TestJobPageSetUp::previewAnswersReachTheJobs()
 {
-    const QString a = m_program->rip(QStringLiteral("a.prn"), PreviewSpec());
-    const QString b = m_program->rip(QStringLiteral("b.prn"), PreviewSpec());
-    const QString c = m_program->rip(QStringLiteral("c.prn"), PreviewSpec());
+    const QString a = m_program->rip(QStringLiteral("a.prn"), PreviewLayout());
+    const QString b = m_program->rip(QStringLiteral("b.prn"), PreviewLayout());
+    const QString c = m_program->rip(QStringLiteral("c.prn"), PreviewLayout());
     {
         JobPageRig rig;
         rig.add({a, b});
@@ -367,7 +367,7 @@ void TestJobPageSetUp::previewOfTooLargeFilesAskedAgain()
 {
     QVERIFY(m_program->store()->set_previewthreshold(0.0));
     QVERIFY(m_program->store()->set_previewautooff(1));
-    const QString a = m_program->rip(QStringLiteral("big.prn"), PreviewSpec());
+    const QString a = m_program->rip(QStringLiteral("big.prn"), PreviewLayout());
     JobPageRig rig;
     rig.add({a});
     QTRY_COMPARE(rig.probe().printing().at(0).nFileState, int(PrnStatePreviewOff));
@@ -383,12 +383,12 @@ void TestJobPageSetUp::previewOfTooLargeFilesAskedAgain()
 void TestJobPageSetUp::shutdownWithPreviewsOutstanding()
 {
     // Requests still queued when the page goes are freed with it.
-    riptool::RipSpec spec = PreviewSpec();
-    spec.width = 4096;
-    spec.lines = 2048;
+    riptool::RipLayout layout = PreviewLayout();
+    layout.width = 4096;
+    layout.lines = 2048;
     QStringList paths;
     for (int i = 0; i < 12; ++i)
-        paths << m_program->rip(QStringLiteral("slow%1.prn").arg(i), spec);
+        paths << m_program->rip(QStringLiteral("slow%1.prn").arg(i), layout);
     JobPageRig rig;
     rig.add(paths);
     QCOMPARE(rig.names().size(), 12);
@@ -525,10 +525,10 @@ void TestJobPageSetUp::readHeaderOfShownJob()
     QFETCH(int, result);
     QFETCH(QString, message);
 
-    riptool::RipSpec spec = ProgramFolder::smallSpec();
+    riptool::RipLayout layout = ProgramFolder::smallLayout();
     if (kind == QLatin1String("short"))
-        spec.headerBytes = 30;
-    const QString path = m_program->rip(QStringLiteral("a.prn"), spec);
+        layout.headerBytes = 30;
+    const QString path = m_program->rip(QStringLiteral("a.prn"), layout);
     JobPageRig rig;
     if (kind != QLatin1String("none"))
         rig.add({path});

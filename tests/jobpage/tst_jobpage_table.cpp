@@ -95,17 +95,17 @@ void TestJobTable::addFiles()
 
     QVERIFY(m_program->store()->set_systemofunit(unit));
     const QString path = m_program->missing(QStringLiteral("job.final.prn"));
-    riptool::RipSpec spec = ProgramFolder::smallSpec();
+    riptool::RipLayout layout = ProgramFolder::smallLayout();
     if (kind == QLatin1String("folder"))
         QVERIFY(QDir().mkpath(path));
     if (kind == QLatin1String("short"))
-        spec.headerBytes = 40;
+        layout.headerBytes = 40;
     if (kind == QLatin1String("zero dpi"))
-        spec.xdpi = 0;
+        layout.xdpi = 0;
     if (kind == QLatin1String("no planes"))
-        spec.planes = 0;
+        layout.planes = 0;
     if (kind != QLatin1String("missing") && kind != QLatin1String("folder"))
-        m_program->rip(QStringLiteral("job.final.prn"), spec);
+        m_program->rip(QStringLiteral("job.final.prn"), layout);
 
     JobPageRig rig;
     QCOMPARE(rig.initResult(), 0);

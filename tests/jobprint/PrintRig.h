@@ -47,16 +47,16 @@ inline quint64 FileInode(const QString& path)
 
 // A RIP file the shipped printer prints with its stored pass count: 720 x 720 dpi, one inch
 // wide, a tenth of an inch long, four planes of 2 bits.
-inline riptool::RipSpec PrintableSpec()
+inline riptool::RipLayout PrintableLayout()
 {
-    riptool::RipSpec spec;
-    spec.width = 720;
-    spec.lines = 72;
-    spec.planes = 4;
-    spec.bitsPerPixel = 2;
-    spec.xdpi = 720;
-    spec.ydpi = 720;
-    return spec;
+    riptool::RipLayout layout;
+    layout.width = 720;
+    layout.lines = 72;
+    layout.planes = 4;
+    layout.bitsPerPixel = 2;
+    layout.xdpi = 720;
+    layout.ydpi = 720;
+    return layout;
 }
 
 inline int UiStatusNow()

@@ -113,12 +113,12 @@ void TestPrintFinishing::cleanup()
 
 void TestPrintFinishing::StartRun(int n)
 {
-    riptool::RipSpec spec = ProgramFolder::smallSpec();
-    spec.xdpi = 720;
-    spec.ydpi = 720;
+    riptool::RipLayout layout = ProgramFolder::smallLayout();
+    layout.xdpi = 720;
+    layout.ydpi = 720;
     QStringList files;
     for (int i = 0; i < n; ++i)
-        files << m_folder->rip(QStringLiteral("job%1.prn").arg(i), spec);
+        files << m_folder->rip(QStringLiteral("job%1.prn").arg(i), layout);
     m_rig->add(files);
     for (int row = 0; row < n; ++row)
         m_rig->check(row);
@@ -307,10 +307,10 @@ void TestPrintFinishing::concatenationCheck()
     const int xdpi[] = {720, 720, 720, 360};
     const int ydpi[] = {720, 720, 1080, 720};
     for (int i = 0; i < 4; ++i) {
-        riptool::RipSpec spec = ProgramFolder::smallSpec();
-        spec.xdpi = xdpi[i];
-        spec.ydpi = ydpi[i];
-        files << m_folder->rip(QStringLiteral("c%1.prn").arg(i), spec);
+        riptool::RipLayout layout = ProgramFolder::smallLayout();
+        layout.xdpi = xdpi[i];
+        layout.ydpi = ydpi[i];
+        files << m_folder->rip(QStringLiteral("c%1.prn").arg(i), layout);
     }
     m_rig->add(files);
     for (int row = 1; row < 4; ++row)

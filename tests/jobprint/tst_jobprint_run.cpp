@@ -63,8 +63,8 @@ void TestPrintRun::threeJobsInOrder()
     PrintRig rig;
     rig.Start();
     QVERIFY(rig.ok());
-    const QStringList files{rig.folder().rip("a.prn", PrintableSpec()), rig.folder().rip("b.prn", PrintableSpec()),
-                            rig.folder().rip("c.prn", PrintableSpec())};
+    const QStringList files{rig.folder().rip("a.prn", PrintableLayout()), rig.folder().rip("b.prn", PrintableLayout()),
+                            rig.folder().rip("c.prn", PrintableLayout())};
     rig.AddChecked(files);
     auto* autoDeleteBox = rig.widget<QCheckBox>("q_chkAutoDelete");
     if (autoDeleteBox->isChecked() != autoDelete)
@@ -132,8 +132,8 @@ void TestPrintRun::fileVanishedBeforeItsTurn()
     PrintRig rig;
     rig.Start();
     QVERIFY(rig.ok());
-    const QStringList files{rig.folder().rip("a.prn", PrintableSpec()), rig.folder().rip("b.prn", PrintableSpec()),
-                            rig.folder().rip("c.prn", PrintableSpec())};
+    const QStringList files{rig.folder().rip("a.prn", PrintableLayout()), rig.folder().rip("b.prn", PrintableLayout()),
+                            rig.folder().rip("c.prn", PrintableLayout())};
     rig.AddChecked(files);
 
     rig.printButton()->click();
@@ -161,7 +161,7 @@ void TestPrintRun::nothingToPrintAndHeightCancelled()
     PrintRig rig;
     rig.Start();
     QVERIFY(rig.ok());
-    const QString file = rig.folder().rip("a.prn", PrintableSpec());
+    const QString file = rig.folder().rip("a.prn", PrintableLayout());
     QList<QFileInfo> files{QFileInfo(file), QFileInfo(rig.folder().missing("gone.prn"))};
     rig.page()->AppendPrnFiles(files);
     jpsim::clearJournal();
@@ -198,7 +198,7 @@ void TestPrintRun::pauseAndResume()
     PrintRig rig;
     rig.Start();
     QVERIFY(rig.ok());
-    const QString file = rig.folder().rip("a.prn", PrintableSpec());
+    const QString file = rig.folder().rip("a.prn", PrintableLayout());
     rig.AddChecked({file});
     rig.printButton()->click();
     QVERIFY(rig.Drive([&] { return Percent(rig.Progress(0)) >= 30.0; }));
@@ -249,7 +249,7 @@ void TestPrintRun::stopMidJob()
     PrintRig rig;
     rig.Start();
     QVERIFY(rig.ok());
-    const QStringList files{rig.folder().rip("a.prn", PrintableSpec()), rig.folder().rip("b.prn", PrintableSpec())};
+    const QStringList files{rig.folder().rip("a.prn", PrintableLayout()), rig.folder().rip("b.prn", PrintableLayout())};
     rig.AddChecked(files);
     rig.printButton()->click();
     QVERIFY(rig.Drive([&] { return Percent(rig.Progress(0)) >= 40.0; }));
@@ -296,8 +296,8 @@ void TestPrintRun::pauseResumeAndStopInOneRun()
     PrintRig rig;
     rig.Start();
     QVERIFY(rig.ok());
-    const QStringList files{rig.folder().rip("poster.prn", PrintableSpec()), rig.folder().rip("banner.prn", PrintableSpec()),
-                            rig.folder().rip("label.prn", PrintableSpec())};
+    const QStringList files{rig.folder().rip("poster.prn", PrintableLayout()), rig.folder().rip("banner.prn", PrintableLayout()),
+                            rig.folder().rip("label.prn", PrintableLayout())};
     rig.AddChecked(files);
 
     rig.printButton()->click();
@@ -334,7 +334,7 @@ void TestPrintRun::offlineDuringPrintAndBack()
     PrintRig rig;
     rig.Start();
     QVERIFY(rig.ok());
-    const QStringList files{rig.folder().rip("a.prn", PrintableSpec()), rig.folder().rip("b.prn", PrintableSpec())};
+    const QStringList files{rig.folder().rip("a.prn", PrintableLayout()), rig.folder().rip("b.prn", PrintableLayout())};
     rig.AddChecked(files);
     rig.printButton()->click();
     QVERIFY(rig.Drive([&] { return Percent(rig.Progress(0)) >= 30.0; }));
@@ -388,7 +388,7 @@ void TestPrintRun::copyPrintWithCountsLeftAtZero()
     PrintRig rig;
     rig.Start();
     QVERIFY(rig.ok());
-    const QString file = rig.folder().rip("a.prn", PrintableSpec());
+    const QString file = rig.folder().rip("a.prn", PrintableLayout());
     rig.AddChecked({file});
     rig.page()->slot_PrnTableRowClicked(0, 1);
     rig.page()->slot_IsCopyPrint(true);
@@ -452,10 +452,10 @@ void TestPrintRun::refusedBeforeTheEngine()
         store->set_PrinterType(0);
         store->set_fPaperHeight(paperHeight);
     }
-    riptool::RipSpec spec = PrintableSpec();
-    spec.xdpi = xdpi;
-    spec.width = xdpi / 2;
-    const QString file = rig.folder().rip("a.prn", spec);
+    riptool::RipLayout layout = PrintableLayout();
+    layout.xdpi = xdpi;
+    layout.width = xdpi / 2;
+    const QString file = rig.folder().rip("a.prn", layout);
     rig.AddChecked({file});
     if (copyPrint) {
         rig.page()->slot_PrnTableRowClicked(0, 1);

@@ -58,13 +58,13 @@ private slots:
     void closeDuringCalibration();
 
 private:
-    QString writeRip(const QString& name, const riptool::RipSpec& spec);
-    QString smallRip() { return writeRip(QStringLiteral("small.prn"), riptool::RipSpec()); }
+    QString writeRip(const QString& name, const riptool::RipLayout& layout);
+    QString smallRip() { return writeRip(QStringLiteral("small.prn"), riptool::RipLayout()); }
     QString largeRip()
     {
-        riptool::RipSpec spec;
-        spec.lines = 1024; // 1 MiB of raster
-        return writeRip(QStringLiteral("large.prn"), spec);
+        riptool::RipLayout layout;
+        layout.lines = 1024; // 1 MiB of raster
+        return writeRip(QStringLiteral("large.prn"), layout);
     }
 
     std::unique_ptr<QTemporaryDir> m_files;
@@ -76,11 +76,11 @@ void TestSpoolerEngine::init()
     QVERIFY(m_files->isValid());
 }
 
-QString TestSpoolerEngine::writeRip(const QString& name, const riptool::RipSpec& spec)
+QString TestSpoolerEngine::writeRip(const QString& name, const riptool::RipLayout& layout)
 {
     const QString path = m_files->filePath(name);
     std::string error;
-    if (!riptool::WriteRipFile(path.toStdString(), spec, &error))
+    if (!riptool::WriteRipFile(path.toStdString(), layout, &error))
         qWarning("cannot write %s: %s", qPrintable(path), error.c_str());
     return path;
 }
@@ -160,21 +160,21 @@ void TestSpoolerEngine::fileCheckRefuses()
     QFETCH(QString, kind);
     QFETCH(int, code);
 
-    riptool::RipSpec spec;
-    spec.lines = 4;
-    spec.pattern = riptool::Pattern::Zero;
+    riptool::RipLayout layout;
+    layout.lines = 4;
+    layout.pattern = riptool::Pattern::Zero;
     if (kind == "short")
-        spec.headerBytes = 83;
+        layout.headerBytes = 83;
     else if (kind == "long")
-        spec.extraBytes = 1;
+        layout.extraBytes = 1;
     else if (kind == "truncated")
-        spec.truncateBytes = 1;
+        layout.truncateBytes = 1;
     else if (kind == "badheader")
-        spec.bitsPerPixel = 3;
+        layout.bitsPerPixel = 3;
     else if (kind == "nodpi")
-        spec.ydpi = 0;
+        layout.ydpi = 0;
     const QString file = kind == "missing" ? m_files->filePath("none.prn")
-                                           : writeRip(QStringLiteral("bad.prn"), spec);
+                                           : writeRip(QStringLiteral("bad.prn"), layout);
 
     ProgramFolder folder;
     EngineHarness engine;

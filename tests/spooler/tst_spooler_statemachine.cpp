@@ -26,7 +26,7 @@ namespace {
 
 using S = Spooler;
 
-// The transitions the engine is specified with; every other pair changes nothing.
+// Every transition of the state machine; every other pair changes nothing.
 struct Row
 {
     int state, event, newState, action;

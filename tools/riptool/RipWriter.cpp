@@ -72,28 +72,28 @@ private:
 class RasterSource
 {
 public:
-    explicit RasterSource(const RipSpec& spec)
-        : m_spec(spec), m_rng(spec.seed)
+    explicit RasterSource(const RipLayout& layout)
+        : m_layout(layout), m_rng(layout.seed)
     {
-        m_planeLine = PrtPlaneLineBytes(spec.width, spec.bitsPerPixel);
-        if (m_planeLine <= 0 || spec.planes <= 0) {
+        m_planeLine = PrtPlaneLineBytes(layout.width, layout.bitsPerPixel);
+        if (m_planeLine <= 0 || layout.planes <= 0) {
             // Raster bytes forced onto a header without a geometry: a flat stream.
             m_flat = true;
             return;
         }
-        const int64_t validBits = (int64_t(spec.width) * spec.bitsPerPixel) % 8;
+        const int64_t validBits = (int64_t(layout.width) * layout.bitsPerPixel) % 8;
         m_padMask = validBits ? uint8_t(0xFF << (8 - validBits)) : 0xFF;
 
-        if (spec.pattern == Pattern::Random)
+        if (layout.pattern == Pattern::Random)
             return;
-        const int periodLines = spec.pattern == Pattern::Ramp && spec.bitsPerPixel == 1 ? 8 : 1;
-        const int64_t lines = std::min<int64_t>(periodLines, std::max(spec.lines, 1));
-        const bool fits = !__builtin_mul_overflow(lines * spec.planes, m_planeLine, &m_periodBytes);
+        const int periodLines = layout.pattern == Pattern::Ramp && layout.bitsPerPixel == 1 ? 8 : 1;
+        const int64_t lines = std::min<int64_t>(periodLines, std::max(layout.lines, 1));
+        const bool fits = !__builtin_mul_overflow(lines * layout.planes, m_planeLine, &m_periodBytes);
         if (fits && m_periodBytes <= kMaxPeriodBytes) {
             m_period.resize(size_t(m_periodBytes));
             size_t at = 0;
             for (int64_t y = 0; y < lines; ++y)
-                for (int32_t p = 0; p < spec.planes; ++p)
+                for (int32_t p = 0; p < layout.planes; ++p)
                     for (int64_t b = 0; b < m_planeLine; ++b)
                         m_period[at++] = byteAt(y, p, b);
         }
@@ -102,10 +102,10 @@ public:
     void fill(uint8_t* dst, size_t n)
     {
         if (m_flat) {
-            if (m_spec.pattern == Pattern::Random)
+            if (m_layout.pattern == Pattern::Random)
                 m_rng.fill(dst, n);
             else
-                std::memset(dst, m_spec.pattern == Pattern::Zero ? 0 : 0xFF, n);
+                std::memset(dst, m_layout.pattern == Pattern::Zero ? 0 : 0xFF, n);
             return;
         }
         if (!m_period.empty()) {
@@ -121,7 +121,7 @@ public:
         // Random data, or a period too large to keep: walk plane line by plane line.
         while (n > 0) {
             const size_t take = std::min<size_t>(n, size_t(m_planeLine - m_byte));
-            if (m_spec.pattern == Pattern::Random) {
+            if (m_layout.pattern == Pattern::Random) {
                 m_rng.fill(dst, take);
             } else {
                 for (size_t i = 0; i < take; ++i)
@@ -129,10 +129,10 @@ public:
             }
             m_byte += int64_t(take);
             if (m_byte == m_planeLine) {
-                if (m_spec.pattern == Pattern::Random)
+                if (m_layout.pattern == Pattern::Random)
                     dst[take - 1] &= m_padMask;
                 m_byte = 0;
-                if (++m_plane == m_spec.planes) {
+                if (++m_plane == m_layout.planes) {
                     m_plane = 0;
                     ++m_line;
                 }
@@ -147,14 +147,14 @@ private:
     // padding bits zero.
     uint8_t byteAt(int64_t line, int32_t plane, int64_t index) const
     {
-        if (m_spec.pattern == Pattern::Zero)
+        if (m_layout.pattern == Pattern::Zero)
             return 0;
-        const int bpp = m_spec.bitsPerPixel;
+        const int bpp = m_layout.bitsPerPixel;
         const int perByte = 8 / bpp;
         uint8_t out = 0;
         for (int k = 0; k < perByte; ++k) {
             const int64_t x = index * perByte + k;
-            if (x >= m_spec.width)
+            if (x >= m_layout.width)
                 break;
             out |= uint8_t(level(line, plane, x) << (8 - bpp * (k + 1)));
         }
@@ -168,22 +168,22 @@ private:
             {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
             {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
             {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
-        const unsigned top = (1u << m_spec.bitsPerPixel) - 1;
-        switch (m_spec.pattern) {
+        const unsigned top = (1u << m_layout.bitsPerPixel) - 1;
+        switch (m_layout.pattern) {
         case Pattern::Ones:
             return top;
         case Pattern::Stripes:
-            return (x / m_spec.stripeWidth + plane) % 2 == 0 ? top : 0;
+            return (x / m_layout.stripeWidth + plane) % 2 == 0 ? top : 0;
         case Pattern::Ramp:
-            if (m_spec.bitsPerPixel == 1)
-                return bayer8[line % 8][x % 8] < (x * 65) / m_spec.width ? 1 : 0;
-            return unsigned((x * (top + 1)) / m_spec.width);
+            if (m_layout.bitsPerPixel == 1)
+                return bayer8[line % 8][x % 8] < (x * 65) / m_layout.width ? 1 : 0;
+            return unsigned((x * (top + 1)) / m_layout.width);
         default:
             return 0;
         }
     }
 
-    const RipSpec& m_spec;
+    const RipLayout& m_layout;
     Rng m_rng;
     bool m_flat = false;
     int64_t m_planeLine = 0;
@@ -220,70 +220,70 @@ bool WriteAll(int fd, const uint8_t* data, size_t n, std::string* error)
 
 } // namespace
 
-_PRT_HEADER MakeHeader(const RipSpec& spec)
+_PRT_HEADER MakeHeader(const RipLayout& layout)
 {
     _PRT_HEADER h{};
-    h.nWidth = spec.width;
-    h.nHeight = spec.lines;
-    h.nColors = spec.planes;
-    h.nBitsPerPixel = spec.bitsPerPixel;
-    h.nXDPI = spec.xdpi;
-    h.nYDPI = spec.ydpi;
-    if (spec.bytesPerLine) {
-        h.nBytesPerLine = *spec.bytesPerLine;
+    h.nWidth = layout.width;
+    h.nHeight = layout.lines;
+    h.nColors = layout.planes;
+    h.nBitsPerPixel = layout.bitsPerPixel;
+    h.nXDPI = layout.xdpi;
+    h.nYDPI = layout.ydpi;
+    if (layout.bytesPerLine) {
+        h.nBytesPerLine = *layout.bytesPerLine;
     } else {
-        const int64_t planeLine = PrtPlaneLineBytes(spec.width, spec.bitsPerPixel);
+        const int64_t planeLine = PrtPlaneLineBytes(layout.width, layout.bitsPerPixel);
         h.nBytesPerLine = planeLine > 0 && planeLine <= INT32_MAX ? int32_t(planeLine) : 0;
     }
     return h;
 }
 
-int64_t RasterBytes(const RipSpec& spec)
+int64_t RasterBytes(const RipLayout& layout)
 {
-    if (spec.rasterBytes)
-        return *spec.rasterBytes < 0 ? -1 : *spec.rasterBytes;
-    if (spec.width <= 0 || spec.lines <= 0 || spec.planes <= 0 || spec.bitsPerPixel <= 0)
+    if (layout.rasterBytes)
+        return *layout.rasterBytes < 0 ? -1 : *layout.rasterBytes;
+    if (layout.width <= 0 || layout.lines <= 0 || layout.planes <= 0 || layout.bitsPerPixel <= 0)
         return 0;
-    return PrtRasterBytes(spec.width, spec.lines, spec.planes, spec.bitsPerPixel);
+    return PrtRasterBytes(layout.width, layout.lines, layout.planes, layout.bitsPerPixel);
 }
 
-int64_t FileSize(const RipSpec& spec, std::string* error)
+int64_t FileSize(const RipLayout& layout, std::string* error)
 {
     auto refuse = [error](const char* why) -> int64_t {
         Fail(error, why);
         return -1;
     };
-    if (spec.headerBytes < 0 || spec.headerBytes > kPrtHeaderSize)
+    if (layout.headerBytes < 0 || layout.headerBytes > kPrtHeaderSize)
         return refuse("header bytes must be 0 to 84");
-    if (spec.truncateBytes < 0 || spec.extraBytes < 0)
+    if (layout.truncateBytes < 0 || layout.extraBytes < 0)
         return refuse("truncate and extra bytes must not be negative");
-    if (spec.pattern == Pattern::Stripes && spec.stripeWidth <= 0)
+    if (layout.pattern == Pattern::Stripes && layout.stripeWidth <= 0)
         return refuse("stripe width must be positive");
-    int64_t size = spec.headerBytes;
-    if (spec.headerBytes == kPrtHeaderSize) {
-        const int64_t raster = RasterBytes(spec);
+    int64_t size = layout.headerBytes;
+    if (layout.headerBytes == kPrtHeaderSize) {
+        const int64_t raster = RasterBytes(layout);
         if (raster < 0)
-            return refuse(spec.rasterBytes ? "raster bytes must not be negative"
+            return refuse(layout.rasterBytes ? "raster bytes must not be negative"
                                            : "the raster size does not fit in 64 bits");
-        const bool geometry = spec.planes > 0 && PrtPlaneLineBytes(spec.width, spec.bitsPerPixel) > 0;
-        if (raster > 0 && geometry && PixelPattern(spec.pattern) && !PackableBits(spec.bitsPerPixel))
+        const bool geometry = layout.planes > 0 && PrtPlaneLineBytes(layout.width, layout.bitsPerPixel) > 0;
+        if (raster > 0 && geometry && PixelPattern(layout.pattern) && !PackableBits(layout.bitsPerPixel))
             return refuse("this pattern needs 1, 2, 4 or 8 bits per pixel");
         size += raster;
     }
-    if (spec.truncateBytes > size)
+    if (layout.truncateBytes > size)
         return refuse("cannot truncate more bytes than the file has");
-    size -= spec.truncateBytes;
-    if (spec.extraBytes > INT64_MAX - size)
+    size -= layout.truncateBytes;
+    if (layout.extraBytes > INT64_MAX - size)
         return refuse("the file size does not fit in 64 bits");
-    return size + spec.extraBytes;
+    return size + layout.extraBytes;
 }
 
-bool WriteRipFile(const std::string& path, const RipSpec& spec, std::string* error)
+bool WriteRipFile(const std::string& path, const RipLayout& layout, std::string* error)
 {
-    const int64_t total = FileSize(spec, error);
+    const int64_t total = FileSize(layout, error);
     if (total < 0)
         return false;
-    int64_t body = total - spec.extraBytes; // header part and raster part, after truncation
+    int64_t body = total - layout.extraBytes; // header part and raster part, after truncation
 
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -291,16 +291,16 @@ bool WriteRipFile(const std::string& path, const RipSpec& spec, std::string* err
 
     bool ok = true;
     uint8_t header[kPrtHeaderSize];
-    PrtHeaderToBytes(MakeHeader(spec), header);
-    const int64_t headerPart = std::min<int64_t>(body, spec.headerBytes);
+    PrtHeaderToBytes(MakeHeader(layout), header);
+    const int64_t headerPart = std::min<int64_t>(body, layout.headerBytes);
     ok = WriteAll(fd, header, size_t(headerPart), error);
     body -= headerPart;
 
-    if (ok && (body > 0 || spec.extraBytes > 0)) {
+    if (ok && (body > 0 || layout.extraBytes > 0)) {
         std::vector<uint8_t> chunk(
-            size_t(std::min<int64_t>(kChunkBytes, std::max(body, spec.extraBytes))));
+            size_t(std::min<int64_t>(kChunkBytes, std::max(body, layout.extraBytes))));
         if (body > 0) {
-            RasterSource source(spec);
+            RasterSource source(layout);
             while (ok && body > 0) {
                 const size_t n = size_t(std::min<int64_t>(body, int64_t(chunk.size())));
                 source.fill(chunk.data(), n);
@@ -309,7 +309,7 @@ bool WriteRipFile(const std::string& path, const RipSpec& spec, std::string* err
             }
         }
         std::fill(chunk.begin(), chunk.end(), 0);
-        for (int64_t left = spec.extraBytes; ok && left > 0;) {
+        for (int64_t left = layout.extraBytes; ok && left > 0;) {
             const size_t n = size_t(std::min<int64_t>(left, int64_t(chunk.size())));
             ok = WriteAll(fd, chunk.data(), n, error);
             left -= int64_t(n);

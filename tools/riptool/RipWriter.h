@@ -21,7 +21,7 @@ enum class Pattern
     Random,  // pseudo-random pixels from seed, the same file for the same seed
 };
 
-struct RipSpec
+struct RipLayout
 {
     // Header fields; any value may be given, zero and negative ones included.
     int32_t width = 1024;
@@ -45,19 +45,19 @@ struct RipSpec
 
 // The header these settings produce. nBytesPerLine is the plane-line size unless set (0 when the
 // geometry has none).
-_PRT_HEADER MakeHeader(const RipSpec& spec);
+_PRT_HEADER MakeHeader(const RipLayout& layout);
 
 // Raster bytes after the header: rasterBytes when set, else plane line * planes * lines, or 0
 // when width, lines, planes or bits per pixel are not positive. -1 when that size does not fit
 // in 64 bits.
-int64_t RasterBytes(const RipSpec& spec);
+int64_t RasterBytes(const RipLayout& layout);
 
 // Size of the file WriteRipFile() makes; -1 when such a file cannot be written (error says why).
-int64_t FileSize(const RipSpec& spec, std::string* error = nullptr);
+int64_t FileSize(const RipLayout& layout, std::string* error = nullptr);
 
 // Writes the file (replacing an existing one). On failure returns false with a message and
 // removes the partial file.
-bool WriteRipFile(const std::string& path, const RipSpec& spec, std::string* error = nullptr);
+bool WriteRipFile(const std::string& path, const RipLayout& layout, std::string* error = nullptr);
 
 bool ParsePattern(const std::string& name, Pattern* out);
 const char* PatternName(Pattern pattern);

@@ -96,37 +96,37 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    riptool::RipSpec spec;
+    riptool::RipLayout layout;
     int64_t seedValue = 0;
-    bool ok = ToInt32(parser.value(width), "width", &spec.width)
-        && ToInt32(parser.value(lines), "lines", &spec.lines)
-        && ToInt32(parser.value(planes), "planes", &spec.planes)
-        && ToInt32(parser.value(bits), "bits", &spec.bitsPerPixel)
-        && ToInt32(parser.value(xdpi), "xdpi", &spec.xdpi)
-        && ToInt32(parser.value(ydpi), "ydpi", &spec.ydpi)
-        && ToInt32(parser.value(stripe), "stripe-width", &spec.stripeWidth)
+    bool ok = ToInt32(parser.value(width), "width", &layout.width)
+        && ToInt32(parser.value(lines), "lines", &layout.lines)
+        && ToInt32(parser.value(planes), "planes", &layout.planes)
+        && ToInt32(parser.value(bits), "bits", &layout.bitsPerPixel)
+        && ToInt32(parser.value(xdpi), "xdpi", &layout.xdpi)
+        && ToInt32(parser.value(ydpi), "ydpi", &layout.ydpi)
+        && ToInt32(parser.value(stripe), "stripe-width", &layout.stripeWidth)
         && ToInt64(parser.value(seed), "seed", &seedValue)
-        && ToInt64(parser.value(truncate), "truncate", &spec.truncateBytes)
-        && ToInt64(parser.value(extra), "extra", &spec.extraBytes);
-    spec.seed = uint64_t(seedValue);
+        && ToInt64(parser.value(truncate), "truncate", &layout.truncateBytes)
+        && ToInt64(parser.value(extra), "extra", &layout.extraBytes);
+    layout.seed = uint64_t(seedValue);
     if (ok && parser.isSet(bytesPerLine)) {
         int32_t v = 0;
         ok = ToInt32(parser.value(bytesPerLine), "bytes-per-line", &v);
-        spec.bytesPerLine = v;
+        layout.bytesPerLine = v;
     }
     if (ok && parser.isSet(rasterBytes)) {
         int64_t v = 0;
         ok = ToInt64(parser.value(rasterBytes), "raster-bytes", &v);
-        spec.rasterBytes = v;
+        layout.rasterBytes = v;
     }
     if (ok && parser.isSet(headerBytes)) {
-        ok = ToInt32(parser.value(headerBytes), "header-bytes", &spec.headerBytes);
-        if (ok && (spec.headerBytes < 0 || spec.headerBytes >= kPrtHeaderSize)) {
+        ok = ToInt32(parser.value(headerBytes), "header-bytes", &layout.headerBytes);
+        if (ok && (layout.headerBytes < 0 || layout.headerBytes >= kPrtHeaderSize)) {
             complain(QStringLiteral("--header-bytes must be 0 to 83"));
             ok = false;
         }
     }
-    if (ok && !riptool::ParsePattern(parser.value(pattern).toStdString(), &spec.pattern)) {
+    if (ok && !riptool::ParsePattern(parser.value(pattern).toStdString(), &layout.pattern)) {
         complain(QStringLiteral("unknown pattern '%1'").arg(parser.value(pattern)));
         ok = false;
     }
@@ -137,12 +137,12 @@ int main(int argc, char* argv[])
     std::string error;
     QElapsedTimer timer;
     timer.start();
-    if (!riptool::WriteRipFile(QFile::encodeName(out).toStdString(), spec, &error)) {
+    if (!riptool::WriteRipFile(QFile::encodeName(out).toStdString(), layout, &error)) {
         complain(QString::fromStdString(error));
         return 1;
     }
     if (!parser.isSet(quiet)) {
-        const int64_t size = riptool::FileSize(spec);
+        const int64_t size = riptool::FileSize(layout);
         QTextStream line(stdout);
         line << out << ": " << size << " bytes";
         if (size >= (64 << 20)) {

@@ -2,8 +2,6 @@
 
 #include <new>
 
-QErrorString* QErrorString::s_pInstance = nullptr;
-QMutex QErrorString::s_instanceMutex;
 
 QErrorString::QErrorString()
 {
@@ -115,52 +113,20 @@ QErrorString::QErrorString()
     m_sub3[1] = tr("\n--communicate with head control board is failed");
 }
 
-QErrorString::~QErrorString()
-{
-    QMutexLocker locker(&s_instanceMutex);
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
-}
+QErrorString::~QErrorString() = default;
 
 QErrorString* QErrorString::GetInstance()
 {
-    QMutexLocker locker(&s_instanceMutex);
-    if (!s_pInstance) {
+    QMutexLocker locker(&CreationMutex());
+    return AcquireLocked(0, [] {
         QErrorString* pNew = new (std::nothrow) QErrorString();
-        if (!pNew)
-            return nullptr;
-        if (pNew->Initialize() != 0) {
+        if (pNew && pNew->Initialize() != 0) {
             pNew->DeInitialize();
-            locker.unlock();
             delete pNew;
-            return nullptr;
+            return static_cast<QErrorString*>(nullptr);
         }
-        s_pInstance = pNew;
-    }
-    s_pInstance->AddRef();
-    return s_pInstance;
-}
-
-int QErrorString::Release()
-{
-    QMutexLocker locker(&s_instanceMutex);
-    if (m_nRefCount == 0)
-        return 0;
-    const int nCount = --m_nRefCount;
-    if (nCount == 0) {
-        DeInitialize();
-        if (s_pInstance == this)
-            s_pInstance = nullptr;
-        // The destructor takes the mutex itself.
-        locker.unlock();
-        delete this;
-    }
-    return nCount;
-}
-
-int QErrorString::AddRef()
-{
-    return ++m_nRefCount;
+        return pNew;
+    });
 }
 
 int QErrorString::Initialize()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMutex>
+#include "CountedInstance.h"
+
 #include <QObject>
 #include <QString>
 
@@ -10,7 +11,10 @@ class _stuTransParam;
 // indexed by the main error code and three detail tables for the further result codes of a
 // request record. The texts are taken in the language installed when the instance is created.
 // One process-wide instance, reference counted like the other UI singletons.
-class QErrorString : public QObject {
+class QErrorString : public QObject, public CountedInstance<QErrorString>
+{
+    friend class CountedInstance<QErrorString>;
+
     Q_OBJECT
 
 public:
@@ -22,8 +26,6 @@ public:
     static constexpr int NoCode = 255;
 
     static QErrorString* GetInstance();
-    int Release();
-    int AddRef();
     int Initialize();
     void DeInitialize();
 
@@ -47,6 +49,7 @@ public:
     void TranslateResultCodes(int r0, int r1, int r2, int r3, QString& strMain, QString& strDetail) const;
 
 private:
+    void OnLastRelease() { DeInitialize(); }
     QErrorString();
     ~QErrorString() override;
 
@@ -54,8 +57,4 @@ private:
     QString m_sub1[Sub1Count];
     QString m_sub2[Sub2Count];
     QString m_sub3[Sub3Count];
-    int m_nRefCount = 0;
-
-    static QErrorString* s_pInstance;
-    static QMutex s_instanceMutex;
 };

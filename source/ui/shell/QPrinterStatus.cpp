@@ -2,9 +2,6 @@
 
 #include <new>
 
-QPrinterStatus* QPrinterStatus::s_pInstance = nullptr;
-QMutex QPrinterStatus::s_instanceMutex;
-
 namespace {
 const QString kStatusNames[10] = {
     QStringLiteral("WB_STATUS_NOTSETUP   "),
@@ -26,40 +23,8 @@ QPrinterStatus::~QPrinterStatus() = default;
 
 QPrinterStatus* QPrinterStatus::GetInstance()
 {
-    QMutexLocker locker(&s_instanceMutex);
-    if (!s_pInstance) {
-        s_pInstance = new (std::nothrow) QPrinterStatus();
-        if (!s_pInstance)
-            return nullptr;
-    }
-    s_pInstance->AddRef();
-    return s_pInstance;
-}
-
-int QPrinterStatus::Release()
-{
-    // The creation mutex is held too, so GetInstance() on another thread can never hand out
-    // the instance that is being deleted here.
-    QMutexLocker locker(&s_instanceMutex);
-    int nCount = 0;
-    {
-        QWriteLocker writeLocker(&m_lock);
-        if (m_nRefCount == 0)
-            return 0;
-        nCount = --m_nRefCount;
-    }
-    if (nCount == 0) {
-        if (s_pInstance == this)
-            s_pInstance = nullptr;
-        delete this;
-    }
-    return nCount;
-}
-
-void QPrinterStatus::AddRef()
-{
-    QWriteLocker locker(&m_lock);
-    ++m_nRefCount;
+    QMutexLocker locker(&CreationMutex());
+    return AcquireLocked(0, [] { return new (std::nothrow) QPrinterStatus(); });
 }
 
 int QPrinterStatus::GetStatus()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QMutex>
+#include "CountedInstance.h"
+
 #include <QReadWriteLock>
 #include <QString>
 
@@ -23,11 +24,12 @@ enum {
 // The UI printer state, current and previous, for every thread. One process-wide instance,
 // reference counted: GetInstance() takes a reference, Release() gives it back, the last
 // Release() deletes it.
-class QPrinterStatus {
+class QPrinterStatus : public CountedInstance<QPrinterStatus>
+{
+    friend class CountedInstance<QPrinterStatus>;
+
 public:
     static QPrinterStatus* GetInstance();
-    int Release();
-    void AddRef();
 
     int GetStatus();
     int GetPreviousStatus();
@@ -41,14 +43,9 @@ public:
 
 private:
     QPrinterStatus();
-    QPrinterStatus(const QPrinterStatus&) = delete;
-    QPrinterStatus& operator=(const QPrinterStatus&) = delete;
 
     QReadWriteLock m_lock;
-    int m_nRefCount = 0;
     int m_nStatus = WB_STATUS_NOTSETUP;
     int m_nPreviousStatus = WB_STATUS_NOTSETUP;
 
-    static QPrinterStatus* s_pInstance;
-    static QMutex s_instanceMutex;
 };

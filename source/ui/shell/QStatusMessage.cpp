@@ -13,8 +13,6 @@
 
 #include <new>
 
-QStatusMessage* QStatusMessage::s_pInstance = nullptr;
-QMutex QStatusMessage::s_instanceMutex;
 int QStatusMessage::s_nMessageCount = 0;
 
 namespace {
@@ -43,10 +41,6 @@ QStatusMessage::QStatusMessage(void* pUi, QObject* parent)
 
 QStatusMessage::~QStatusMessage()
 {
-    // Also reached when the main window deletes its children while a reference is still held.
-    QMutexLocker locker(&s_instanceMutex);
-    if (s_pInstance == this)
-        s_pInstance = nullptr;
     m_logStream.setDevice(nullptr);
     m_logFile.close();
 }
@@ -63,45 +57,21 @@ QString QStatusMessage::UserLogFolder()
 
 QStatusMessage* QStatusMessage::GetInstance(void* pUi, QObject* parent)
 {
-    QMutexLocker locker(&s_instanceMutex);
+    QMutexLocker locker(&CreationMutex());
     bool bLogFailed = false;
-    if (!s_pInstance) {
-        s_pInstance = new (std::nothrow) QStatusMessage(pUi, parent);
-        if (!s_pInstance)
-            return nullptr;
-        bLogFailed = !s_pInstance->Initialize();
-    }
-    QStatusMessage* pInstance = s_pInstance;
-    pInstance->AddRef();
+    QStatusMessage* pInstance = AcquireLocked(0, [&] {
+        auto* pNew = new (std::nothrow) QStatusMessage(pUi, parent);
+        if (pNew)
+            bLogFailed = !pNew->Initialize();
+        return pNew;
+    });
     locker.unlock();
-    if (bLogFailed) {
+    if (pInstance && bLogFailed) {
         LOG4CPLUS_ERROR(log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("log")),
                         "[UI]The user log " << qUtf8Printable(logFilePath()) << " cannot be opened.");
         pInstance->slot_ErrorMessage(204, logFilePath());
     }
     return pInstance;
-}
-
-int QStatusMessage::Release()
-{
-    QMutexLocker locker(&s_instanceMutex);
-    if (m_nRefCount == 0)
-        return 0;
-    const int nCount = --m_nRefCount;
-    if (nCount == 0) {
-        DeInitialize();
-        if (s_pInstance == this)
-            s_pInstance = nullptr;
-        // The destructor takes the mutex itself.
-        locker.unlock();
-        delete this;
-    }
-    return nCount;
-}
-
-int QStatusMessage::AddRef()
-{
-    return ++m_nRefCount;
 }
 
 bool QStatusMessage::Initialize()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "CountedInstance.h"
+
 #include <QFile>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QTextStream>
@@ -16,7 +17,10 @@ class Ui_WBParvexClass;
 // Message codes: 0 information, 2 alarm or error (errObject is the text), 204 a file cannot be
 // opened, 205 a file has an error, 206 a folder has an error, 210 a module failed to start;
 // any other code gives an empty entry and a program-log error line.
-class QStatusMessage : public QObject {
+class QStatusMessage : public QObject, public CountedInstance<QStatusMessage>
+{
+    friend class CountedInstance<QStatusMessage>;
+
     Q_OBJECT
 
 public:
@@ -24,8 +28,6 @@ public:
     // Creates the instance on first use. A user log file that cannot be opened is reported in
     // the panel; the panel keeps working without the file.
     static QStatusMessage* GetInstance(void* pUi, QObject* parent);
-    int Release();
-    int AddRef();
 
     // Opens the user log and writes the start line; false when the file cannot be opened.
     bool Initialize();
@@ -48,6 +50,7 @@ public slots:
     bool slot_ErrorMessage(int nErrorID, QString errObject);
 
 private:
+    void OnLastRelease() { DeInitialize(); }
     QStatusMessage(void* pUi, QObject* parent);
     ~QStatusMessage() override;
 
@@ -56,11 +59,8 @@ private:
     void AppendToPanel(const QString& text);
 
     Ui_WBParvexClass* m_pUi;
-    int m_nRefCount = 0;
     QFile m_logFile;
     QTextStream m_logStream;
 
-    static QStatusMessage* s_pInstance;
-    static QMutex s_instanceMutex;
     static int s_nMessageCount;
 };

@@ -56,6 +56,9 @@ bool IsPlainFileName(const QString& name)
         && !name.contains(QLatin1String(".."));
 }
 
+// The user log's three-argument slot (it also has a two-argument one).
+constexpr bool (QStatusMessage::*kShowMessage)(int, QString, QString) = &QStatusMessage::slot_ErrorMessage;
+
 enum class Receiver { None, PrinterControl, PrinterConfig, HeadParameter, HeightSystem };
 
 // Which page owns a maintenance command's answer.
@@ -107,8 +110,7 @@ void WBParvex::ReInitialize()
     m_pStatusMessage = QStatusMessage::GetInstance(&m_ui, this);
     if (m_pStatusMessage) {
         // Before the printer list is read, so that its failures reach the user log.
-        connect(this, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_pStatusMessage,
-                SLOT(slot_ErrorMessage(int,QString,QString)));
+        connect(this, &WBParvex::signal_ErrorMessage, m_pStatusMessage, kShowMessage);
     }
 
     m_pPrinterStatus = QPrinterStatus::GetInstance();
@@ -154,12 +156,10 @@ void WBParvex::InitMainTabWidget()
     g_pSpooler->moveToThread(g_pSpoolerThread);
     g_pSpoolerThread->start(QThread::InheritPriority);
 
-    connect(this, SIGNAL(signal_open(int,_stuTransParam*)), g_pSpooler,
-            SLOT(slot_open(int,_stuTransParam*)), Qt::BlockingQueuedConnection);
-    connect(this, SIGNAL(signal_close()), g_pSpooler, SLOT(slot_close()), Qt::BlockingQueuedConnection);
+    connect(this, &WBParvex::signal_open, g_pSpooler, &Spooler::slot_open, Qt::BlockingQueuedConnection);
+    connect(this, &WBParvex::signal_close, g_pSpooler, &Spooler::slot_close, Qt::BlockingQueuedConnection);
     // Before any page exists, so that answers to commands sent from a page's Initialize arrive.
-    connect(g_pSpooler, SIGNAL(signal_maintainResponse(int,_stuTransParam*)), this,
-            SLOT(slot_maintainResponse(int,_stuTransParam*)));
+    connect(g_pSpooler, &Spooler::signal_maintainResponse, this, &WBParvex::slot_maintainResponse);
 
     // The record belongs to the engine from here on.
     auto* pOpen = new _stuTransParam;
@@ -171,31 +171,25 @@ void WBParvex::InitMainTabWidget()
     // Job page controller
     m_pQuickPrint = new QQuickPrint(&m_ui, this);
     if (m_pStatusMessage)
-        connect(m_pQuickPrint, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_pStatusMessage,
-                SLOT(slot_ErrorMessage(int,QString,QString)));
-    connect(this, SIGNAL(signal_printProgressUpdate(QString,double,double,int)), m_pQuickPrint,
-            SLOT(slot_SetFileProgressBarValue(QString,double,double,int)));
-    connect(this, SIGNAL(signal_updatePrinterStatus(int)), m_pQuickPrint, SLOT(updatePrinterStatus(int)));
+        connect(m_pQuickPrint, &QQuickPrint::signal_ErrorMessage, m_pStatusMessage, kShowMessage);
+    connect(this, &WBParvex::signal_printProgressUpdate, m_pQuickPrint, &QQuickPrint::slot_SetFileProgressBarValue);
+    connect(this, &WBParvex::signal_updatePrinterStatus, m_pQuickPrint, &QQuickPrint::updatePrinterStatus);
     if (m_pQuickPrint->Initialize() != 0)
         emit signal_ErrorMessage(210, QStringLiteral("Preview"), QString());
 
     // Control Settings
     m_pPrinterControl = new QPrinterControl_Kenica(pTabs);
     if (m_pStatusMessage)
-        connect(m_pPrinterControl, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_pStatusMessage,
-                SLOT(slot_ErrorMessage(int,QString,QString)));
-    connect(m_pPrinterControl, SIGNAL(signal_translateErrorCode(int,QString&)), m_pQuickPrint,
-            SLOT(slot_translateErrorCode(int,QString&)));
+        connect(m_pPrinterControl, &QPrinterControl_Kenica::signal_ErrorMessage, m_pStatusMessage, kShowMessage);
+    connect(m_pPrinterControl, &QPrinterControl_Kenica::signal_translateErrorCode, m_pQuickPrint, &QQuickPrint::slot_translateErrorCode);
     AddPageTab(m_pPrinterControl, tr("Control Settings"), QStringLiteral(":/background/printcontrol.png"));
     if (m_pPrinterControl->Initialize() == 0)
         emit signal_ErrorMessage(210, tr("Printer Control"), QString());
 
     // Calibration
     m_pParamSetting = new QPrinterParamSetting_Konica(pTabs);
-    connect(m_pQuickPrint, SIGNAL(signal_calibrationResponse(int)), m_pParamSetting,
-            SLOT(slot_updateCalibrationStatus(int)));
-    connect(this, SIGNAL(signal_UpdateCalibrationPrintPercent(int)), m_pParamSetting,
-            SLOT(slot_UpdateCalibrationPrintPercent(int)));
+    connect(m_pQuickPrint, &QQuickPrint::signal_calibrationResponse, m_pParamSetting, &QPrinterParamSetting_Konica::slot_updateCalibrationStatus);
+    connect(this, &WBParvex::signal_UpdateCalibrationPrintPercent, m_pParamSetting, &QPrinterParamSetting_Konica::slot_UpdateCalibrationPrintPercent);
     AddPageTab(m_pParamSetting, tr("Calibration"), QStringLiteral(":/background/Calibrate.png"));
     if (m_pParamSetting->Initialize() != 0)
         emit signal_ErrorMessage(210, QStringLiteral("parameter setting"), QString());
@@ -203,11 +197,9 @@ void WBParvex::InitMainTabWidget()
     // Print Settings
     m_pPrinterConfig = new QPrinterConfig_Konica(pTabs);
     if (m_pStatusMessage)
-        connect(m_pPrinterConfig, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_pStatusMessage,
-                SLOT(slot_ErrorMessage(int,QString,QString)));
+        connect(m_pPrinterConfig, &QPrinterConfig_Konica::signal_ErrorMessage, m_pStatusMessage, kShowMessage);
     AddPageTab(m_pPrinterConfig, tr("Print Settings"), QStringLiteral(":/background/config.png"));
-    connect(m_pPrinterConfig, SIGNAL(signal_maintainRequest(int,_stuTransParam*)), g_pSpooler,
-            SLOT(slot_maintain(int,_stuTransParam*)));
+    connect(m_pPrinterConfig, &QPrinterConfig_Konica::signal_maintainRequest, g_pSpooler, &Spooler::slot_maintain);
     if (m_pPrinterConfig->Initialize() != 0)
         emit signal_ErrorMessage(210, QStringLiteral("printer config"), QString());
 
@@ -216,16 +208,14 @@ void WBParvex::InitMainTabWidget()
     AddPageTab(m_pHeadParameter, tr("Print Heads"), QStringLiteral(":/background/headparam.png"));
     if (m_pHeadParameter->Initialize() != 0)
         emit signal_ErrorMessage(210, QStringLiteral("Head parameter"), QString());
-    connect(this, SIGNAL(signal_RefreshHeadUI()), m_pHeadParameter, SLOT(slot_RefreshHeadUI()));
-    connect(m_pHeadParameter, SIGNAL(signal_maintainRequest(int,_stuTransParam*)), g_pSpooler,
-            SLOT(slot_maintain(int,_stuTransParam*)));
+    connect(this, &WBParvex::signal_RefreshHeadUI, m_pHeadParameter, &QHeadparameter_Konica::slot_RefreshHeadUI);
+    connect(m_pHeadParameter, &QHeadparameter_Konica::signal_maintainRequest, g_pSpooler, &Spooler::slot_maintain);
 
     // Factory Config
     m_pFactoryConfig = new QFactoryConfiguration_Konica(pTabs);
     AddPageTab(m_pFactoryConfig, tr("Factory Config"), QStringLiteral(":/background/about.png"));
     if (m_pStatusMessage)
-        connect(m_pFactoryConfig, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_pStatusMessage,
-                SLOT(slot_ErrorMessage(int,QString,QString)));
+        connect(m_pFactoryConfig, &QFactoryConfiguration_Konica::signal_ErrorMessage, m_pStatusMessage, kShowMessage);
     if (m_pFactoryConfig->Initialize() == 0)
         emit signal_ErrorMessage(210, tr("Factory Config"), QString());
 
@@ -236,47 +226,32 @@ void WBParvex::InitMainTabWidget()
     m_ui.frame_8->hide();
     m_ui.frame->hide();
 
-    connect(m_pParamSetting, SIGNAL(signal_CurrentPassChange(int)), m_pQuickPrint,
-            SLOT(slot_updateCurrentPass(int)));
-    connect(m_pQuickPrint, SIGNAL(signal_CurrentPassChange(int)), m_pParamSetting,
-            SLOT(slot_updateCurrentPass(int)));
+    connect(m_pParamSetting, &QPrinterParamSetting_Konica::signal_CurrentPassChange, m_pQuickPrint, &QQuickPrint::slot_updateCurrentPass);
+    connect(m_pQuickPrint, &QQuickPrint::signal_CurrentPassChange, m_pParamSetting, &QPrinterParamSetting_Konica::slot_updateCurrentPass);
     if (m_pStatusMessage)
-        connect(m_pParamSetting, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_pStatusMessage,
-                SLOT(slot_ErrorMessage(int,QString,QString)));
-    connect(m_pParamSetting, SIGNAL(signal_updatePrinterStatus(int)), m_pQuickPrint,
-            SLOT(updatePrinterStatus(int)));
-    connect(m_pQuickPrint, SIGNAL(signal_HeaderCheckState(bool)), m_pHeaderView,
-            SLOT(slot_HeaderCheckState(bool)));
-    connect(m_pHeaderView, SIGNAL(checkStausChange(bool)), m_pQuickPrint,
-            SLOT(slot_HeaderCheckStatusChange(bool)));
+        connect(m_pParamSetting, &QPrinterParamSetting_Konica::signal_ErrorMessage, m_pStatusMessage, kShowMessage);
+    connect(m_pParamSetting, &QPrinterParamSetting_Konica::signal_updatePrinterStatus, m_pQuickPrint, &QQuickPrint::updatePrinterStatus);
+    connect(m_pQuickPrint, &QQuickPrint::signal_HeaderCheckState, m_pHeaderView, &HeaderView::slot_HeaderCheckState);
+    connect(m_pHeaderView, &HeaderView::checkStausChange, m_pQuickPrint, &QQuickPrint::slot_HeaderCheckStatusChange);
 
     SetPrinterTitle(g_nPrinterId);
 
     // Height-measuring dialog
     m_pHeightSystem = new QHeightSystem(this);
     m_pHeightSystem->Initialize();
-    connect(m_pHeightSystem, SIGNAL(signal_maintainRequest(int,_stuTransParam*)), g_pSpooler,
-            SLOT(slot_maintain(int,_stuTransParam*)));
+    connect(m_pHeightSystem, &QHeightSystem::signal_maintainRequest, g_pSpooler, &Spooler::slot_maintain);
 
-    connect(m_pQuickPrint, SIGNAL(signal_ShowMeasureHeightDlg(bool&)), this,
-            SLOT(slot_ShowMeasureHeightDlg(bool&)));
-    connect(m_pParamSetting, SIGNAL(signal_ShowMeasureHeightDlg(bool&)), this,
-            SLOT(slot_ShowMeasureHeightDlg(bool&)));
-    connect(m_pPrinterControl, SIGNAL(signal_maintainRequest(int,_stuTransParam*)), g_pSpooler,
-            SLOT(slot_maintain(int,_stuTransParam*)));
-    connect(this, SIGNAL(signal_peekPrinterStatus(int&)), g_pSpooler, SLOT(slot_peekPrinterStatus(int&)),
+    connect(m_pQuickPrint, &QQuickPrint::signal_ShowMeasureHeightDlg, this, &WBParvex::slot_ShowMeasureHeightDlg);
+    connect(m_pParamSetting, &QPrinterParamSetting_Konica::signal_ShowMeasureHeightDlg, this, &WBParvex::slot_ShowMeasureHeightDlg);
+    connect(m_pPrinterControl, &QPrinterControl_Kenica::signal_maintainRequest, g_pSpooler, &Spooler::slot_maintain);
+    connect(this, &WBParvex::signal_peekPrinterStatus, g_pSpooler, &Spooler::slot_peekPrinterStatus,
             Qt::BlockingQueuedConnection);
-    connect(m_pQuickPrint, SIGNAL(signal_printRequest(int,_stuTransParam*)), g_pSpooler,
-            SLOT(slot_printProc(int,_stuTransParam*)));
-    connect(m_pQuickPrint, SIGNAL(signal_peekPrinterStatus(int&)), g_pSpooler,
-            SLOT(slot_peekPrinterStatus(int&)), Qt::BlockingQueuedConnection);
-    connect(m_pParamSetting, SIGNAL(signal_calibrationRequest(int,_stuTransParam*)), g_pSpooler,
-            SLOT(slot_printProc(int,_stuTransParam*)));
-    connect(g_pSpooler, SIGNAL(signal_printResponse(int,_stuTransParam*)), m_pQuickPrint,
-            SLOT(slot_printResponse(int,_stuTransParam*)));
-    connect(g_pSpooler, SIGNAL(signal_trap(int,_stuTransParam*)), m_pQuickPrint,
-            SLOT(slot_trap(int,_stuTransParam*)));
-    connect(g_pSpooler, SIGNAL(signal_printCompleting()), m_pQuickPrint, SLOT(slot_printCompleting()));
+    connect(m_pQuickPrint, &QQuickPrint::signal_printRequest, g_pSpooler, &Spooler::slot_printProc);
+    connect(m_pQuickPrint, &QQuickPrint::signal_peekPrinterStatus, g_pSpooler, &Spooler::slot_peekPrinterStatus, Qt::BlockingQueuedConnection);
+    connect(m_pParamSetting, &QPrinterParamSetting_Konica::signal_calibrationRequest, g_pSpooler, &Spooler::slot_printProc);
+    connect(g_pSpooler, &Spooler::signal_printResponse, m_pQuickPrint, &QQuickPrint::slot_printResponse);
+    connect(g_pSpooler, &Spooler::signal_trap, m_pQuickPrint, &QQuickPrint::slot_trap);
+    connect(g_pSpooler, &Spooler::signal_printCompleting, m_pQuickPrint, &QQuickPrint::slot_printCompleting);
 }
 
 void WBParvex::AddPageTab(QWidget* pPage, const QString& strTitle, const QString& strPicture)
@@ -316,8 +291,7 @@ int WBParvex::InitPrinterList()
 {
     // The reader's messages are the window's own.
     const QMetaObject::Connection forward =
-        connect(&m_printerList, SIGNAL(signal_ErrorMessage(int,QString,QString)), this,
-                SIGNAL(signal_ErrorMessage(int,QString,QString)));
+        connect(&m_printerList, &QPrinterListReader::signal_ErrorMessage, this, &WBParvex::signal_ErrorMessage);
     const int nResult = m_printerList.InitPrinterList(GetProgramDir());
     disconnect(forward);
     return nResult;
