@@ -1,15 +1,97 @@
 #include "QPrinterConfig_Konica.h"
 
+#include "BoardDataRecord.h"
+#include "EngineProtocol.h"
 #include "QPrinterCfgParam.h"
 #include "TransParam.h"
 
+#include <JobPrint.h>
+
+#include <QListWidgetItem>
+#include <QSignalBlocker>
+
+#include <climits>
+#include <cmath>
+
 namespace {
-const int kCmdSprayWhileIdle = 15;
-const int kCarCollision = 4015;
+
+constexpr double kMmPerInch = 25.4;
+// Inch-mode length boxes show thousandths of an inch.
+constexpr int kInchDecimals = 3;
+
+// Colour rows of the panel and of the enable list: K, C, M, Y.
+constexpr int kColorRows = 4;
+// q_listCMYK: K, C, M, Y, W1, W2, V1, V2.
+constexpr int kWhiteRow = 4;
+constexpr int kVarnishRow = 6;
+constexpr int kServiceConstant = 3;
+
+// White and varnish masks.
+constexpr int kSourceMask = 0xF;
+constexpr int kSourceFull = 0xFF00;
+constexpr int kSourceRip = 0xFF01;
+constexpr int kSourcePicture = 2;
+constexpr int kInverse = 0x10;
+constexpr int kIntersect = 0x20;
+constexpr int kChannelShift = 12;
+constexpr int kChannelBits = 0xF << kChannelShift;
+
+// iLeftRightMask
+constexpr int kLampRightL = 1;
+constexpr int kLampLeftL = 2;
+constexpr int kLampRightR = 4;
+constexpr int kLampLeftR = 8;
+
+// NormalStripeType
+constexpr int kStripeOrdinary = 1;
+constexpr int kStripeColorOver = 2;
+constexpr int kStripeEquivalent = 4;
+
+constexpr int kMaxSprayPassInterval = 254;
+constexpr int kMaxFeatherPercent = 10800;
+constexpr int kMaxAdvanceFeatherPercent = 100;
+constexpr double kMinWavelengthMm = 9.9;
+constexpr double kMaxWavelengthMm = 101.6;
+
+// A value as a box with that many decimals shows it.
+double Shown(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals).toDouble();
+}
+
+int BitCount(int value)
+{
+    int n = 0;
+    for (unsigned v = unsigned(value); v; v &= v - 1)
+        ++n;
+    return n;
+}
+
+int LampIndex(unsigned word, unsigned onBit, unsigned fullBit)
+{
+    if (!(word & onBit))
+        return 0;
+    return (word & fullBit) ? 2 : 1;
+}
+
+// Bit of unColorMask for a row of q_listCMYK: colour rows count down from K, later rows
+// stand for their own bit.
+int ServiceBit(int row)
+{
+    return row < kColorRows ? kColorRows - 1 - row : row;
+}
+
+void SetChecked(QAbstractButton* button, bool checked)
+{
+    const QSignalBlocker block(button);
+    button->setChecked(checked);
+}
+
 } // namespace
 
 QPrinterConfig_Konica::QPrinterConfig_Konica(QWidget* parent) : QWidget(parent)
 {
+    m_ui.setupUi(this);
 }
 
 QPrinterConfig_Konica::~QPrinterConfig_Konica()
@@ -17,14 +99,259 @@ QPrinterConfig_Konica::~QPrinterConfig_Konica()
     DeInitialize();
 }
 
+bool QPrinterConfig_Konica::InMillimetres() const
+{
+    return m_pCfgParam->get_systemofunit() == 0;
+}
+
+double QPrinterConfig_Konica::LengthFactor() const
+{
+    return InMillimetres() ? kMmPerInch : 1.0;
+}
+
+void QPrinterConfig_Konica::SetLengthBox(QDoubleSpinBox* box, double minInch, double maxInch, double valueInch)
+{
+    const double f = LengthFactor();
+    if (!InMillimetres())
+        box->setDecimals(kInchDecimals);
+    box->setRange(minInch * f, maxInch * f);
+    box->setValue(valueInch * f);
+}
+
 int QPrinterConfig_Konica::Initialize()
 {
     if (!m_pCfgParam) {
         int nErr = 0;
         m_pCfgParam = QPrinterCfgParam::GetInstance(&nErr, 0);
+        if (!m_pCfgParam) {
+            // Nothing here works without the settings.
+            setEnabled(false);
+            return nErr != 0 ? nErr : QPrinterCfgParam::kErrSettings;
+        }
     }
-    SendSprayCommand();
+    QPrinterCfgParam* cfg = m_pCfgParam;
+    const bool mm = InMillimetres();
+
+    // Cleaning spray
+    ShowSprayPassInterval(cfg->get_nSprayPassInterval());
+    m_ui.q_sbCleanSprayInterval->setRange(0, 100000);
+    m_ui.q_sbCleanSprayInterval->setValue(cfg->get_nSprayFireInterval());
+    m_ui.q_sbCleanTimeBeforePrint->setDecimals(0);
+    m_ui.q_sbCleanTimeBeforePrint->setRange(0, 100000);
+    m_ui.q_sbCleanTimeBeforePrint->setValue(cfg->get_nPauseTimeAfterSpraying());
+    m_ui.q_sbFrequency->setRange(0, 5000);
+    m_ui.q_sbFrequency->setValue(cfg->get_ManualSprayFrequency());
+    m_ui.q_sbCycle->setRange(0, 50000);
+    m_ui.q_sbCycle->setValue(cfg->get_ManualSprayTime());
+
+    m_ui.q_sbFilterWhiteTime->setValue(cfg->get_fStepTime());
+    m_ui.q_sbFilterWhiteTime->hide();
+    m_ui.q_lbFilterWhiteTime->hide();
+
+    SetLengthBox(m_ui.q_sbPictureSpace, 0, 40, cfg->get_fJobSpace());
+
+    // UV lamp power lives on the board only.
+    unsigned word = 0;
+    if (GetUVStatus(&word) == 0) {
+        word = 0;
+        emit signal_ErrorMessage(2, tr("Failed to read the UV lamp status from the board."), QString());
+    }
+    ShowLampPower(word);
+
+    const double maxDistance = mm ? 1000.0 / kMmPerInch : 39.37007874015748;
+    SetLengthBox(m_ui.q_sbLToNozzleDistance, 0, maxDistance, cfg->get_fLeftDisFromNozzel());
+    SetLengthBox(m_ui.q_sbRToNozzleDistance, 0, maxDistance, cfg->get_fRightDisFromNozzel());
+    SetLengthBox(m_ui.q_sbShutterAheadOn, 0, maxDistance, cfg->get_fShutterOpenDistance());
+
+    // Double Y axis: the board's record.
+    const double maxDeviation = mm ? 40.0 / kMmPerInch : 1.5748031496062993;
+    if (!mm)
+        m_ui.q_sbMaximumTolerancePosition->setDecimals(kInchDecimals);
+    m_ui.q_sbMaximumTolerancePosition->setRange(0, maxDeviation * LengthFactor());
+    _BOARD_DATA rec{};
+    if (!ReadBoardData(rec)) {
+        rec = _BOARD_DATA{};
+        emit signal_ErrorMessage(2, tr("Failed to read the board data."), QString());
+    }
+    ShowDoubleY(rec);
+
+    // Medium
+    SetLengthBox(m_ui.q_sbMediumX, 0, 130, cfg->get_fLeftMargin());
+    SetLengthBox(m_ui.q_sbMediumWidth, 0, 130, cfg->get_fPaperWidth());
+    SetLengthBox(m_ui.q_sbMediumY, 0, 79, cfg->get_fTopMargin());
+    SetLengthBox(m_ui.q_sbMediumLength, 0, 79, cfg->get_fPaperHeight());
+    if (cfg->get_PrinterType() == 1) {
+        m_ui.q_sbMediumY->hide();
+        m_ui.q_lbMediumY->hide();
+        m_ui.q_lbMediumMaxLen->hide();
+        m_ui.q_sbMediumLength->hide();
+        cfg->set_fTopMargin(0);
+        cfg->set_fPaperHeight(0);
+    }
+
+    // Colour bar
+    SetLengthBox(m_ui.q_sbBarDistance, 0, 40, cfg->get_fStripeOffset());
+    SetLengthBox(m_ui.q_sbBarWidth, 0, 40, cfg->get_fStripeWidth());
+
+    // Check boxes. The idle-spray flag is stored again and sent to the board at every start.
+    slot_IsIdleCleanChecked(cfg->get_bSprayWhileIdle());
+    m_ui.q_ckIdleCleanSpray->setChecked(cfg->get_bSprayWhileIdle());
+    m_ui.q_ckIdleStrongClean->setChecked(cfg->get_idleFlashUseStrongParams());
+    m_ui.q_ckCleanSprayBoforePrint->setChecked(cfg->get_bSprayBeforePrint());
+    m_ui.q_ckFilterWhite->setChecked(cfg->get_bIgnorePrintWhiteX() && cfg->get_bIgnorePrintWhiteY());
+    m_ui.q_ckFineEclosion->setChecked(cfg->get_ExquisiteFeather());
+    m_ui.q_ckEcloisonBetweenNozzle->setChecked(cfg->get_bJointFeather());
+    m_ui.q_ckConstantEclosion->setChecked(cfg->get_ConstantStep());
+    m_ui.q_ckStepWhite->setChecked(cfg->get_OnePassSkipWhite());
+    const int lamps = cfg->get_iLeftRightMask();
+    m_ui.q_ckRightDirL->setChecked(lamps & kLampRightL);
+    m_ui.q_ckRightDirR->setChecked(lamps & kLampRightR);
+    m_ui.q_ckLeftDirL->setChecked(lamps & kLampLeftL);
+    m_ui.q_ckLeftDirR->setChecked(lamps & kLampLeftR);
+
+    // Lamp offsets, OffsetDistArray 0 to 7.
+    QDoubleSpinBox* const offsets[] = {m_ui.q_sbLeftDirLLampOn, m_ui.q_sbLeftDirRLampOn, m_ui.q_sbLeftDirLLampOff,
+                                       m_ui.q_sbLeftDirRLampOff, m_ui.q_sbRightDirLLampOn, m_ui.q_sbRightDirRLampOn,
+                                       m_ui.q_sbRightDirLLampOff, m_ui.q_sbRightDirRLampOff};
+    for (int i = 0; i < 8; ++i)
+        SetLengthBox(offsets[i], -23.63, 23.63, cfg->get_OffsetDistArray(i));
+
+    m_ui.q_ckMirrorPrint->setChecked(cfg->get_bMirrorX());
+    m_ui.q_ckDirectionPrint->setChecked(cfg->get_bReversePrint());
+    const int stripe = cfg->get_NormalStripeType();
+    m_ui.q_ckBarOrdinary->setChecked(stripe & kStripeOrdinary);
+    m_ui.q_ckColorOver->setChecked(stripe & kStripeColorOver);
+    m_ui.q_ckEquivalentToImage->setChecked(stripe & kStripeEquivalent);
+
+    // Feathering
+    m_ui.q_comBoxEclosionType->setCurrentIndex(cfg->get_nFeatherType());
+    const int featherType = cfg->get_nFeatherType();
+    m_ui.q_lnAdFeatherPercent->setVisible(featherType == 2 || featherType == 3);
+    m_ui.q_lnAdFeatherPercent->setText(featherType == 2
+                                           ? QString::number(cfg->get_fFeatherWavelength() * kMmPerInch, 'f', 1)
+                                           : QString::number(cfg->get_nAdvanceFeatherPercent()));
+    m_ui.q_comBoxEclosionIntensity->setCurrentIndex(cfg->get_FeatherIntensity());
+    m_ui.q_lnFeatherPercent->setEnabled(cfg->get_FeatherIntensity() == 4);
+    m_ui.q_lnFeatherPercent->setText(QString::number(cfg->get_nFeatherPercent()));
+
+    m_ui.q_comBoxMultipleInk->setCurrentIndex(cfg->get_multipleInk());
+    m_ui.q_comBoxXDiv->setCurrentIndex(cfg->get_nXResutionDiv() - 1);
+    m_ui.q_comBoxBarPosition->setCurrentIndex(cfg->get_StripePosition());
+
+    // Service settings
+    if (cfg->get_WhiteNum() == 0) {
+        m_ui.q_listCMYK->item(kWhiteRow)->setHidden(true);
+        m_ui.q_listCMYK->item(kWhiteRow + 1)->setHidden(true);
+    }
+    if (cfg->get_VarnishNum() == 0) {
+        m_ui.q_listCMYK->item(kVarnishRow)->setHidden(true);
+        m_ui.q_listCMYK->item(kVarnishRow + 1)->setHidden(true);
+    }
+    ShowServiceSettings();
+    m_ui.q_comBoxInkLevel->setCurrentIndex(cfg->get_multipleWhiteInk());
+
+    // White-ink cycling, in seconds.
+    m_ui.q_sbCycleTime->setRange(0, 1000);
+    m_ui.q_sbCycleTime->setValue(cfg->get_CycleTime());
+    m_ui.q_sbCycleInterval->setRange(0, 1000);
+    m_ui.q_sbCycleInterval->setValue(cfg->get_CycleInterval());
+    m_ui.q_sbStirTime->setRange(0, 1000);
+    m_ui.q_sbStirTime->setValue(cfg->get_StirTime());
+    m_ui.q_sbStirInterval->setRange(0, 1000);
+    m_ui.q_sbStirInterval->setValue(cfg->get_StirInterval());
+
+    UpdateWhiteVarnishUI();
+    ConnectWidgets();
     return 0;
+}
+
+void QPrinterConfig_Konica::ConnectWidgets()
+{
+    using P = QPrinterConfig_Konica;
+    const auto edited = [this](QObject* w, void (P::*slot)()) {
+        if (auto* box = qobject_cast<QAbstractSpinBox*>(w))
+            connect(box, &QAbstractSpinBox::editingFinished, this, slot);
+        else
+            connect(static_cast<QLineEdit*>(w), &QLineEdit::editingFinished, this, slot);
+    };
+    edited(m_ui.q_sbCycleTime, &P::slot_SaveCycleTime);
+    edited(m_ui.q_sbCycleInterval, &P::slot_SaveCycleInterval);
+    edited(m_ui.q_sbStirTime, &P::slot_SaveStirTime);
+    edited(m_ui.q_sbStirInterval, &P::slot_SaveStirInterval);
+    edited(m_ui.q_sbLeftDirLLampOn, &P::slot_SaveLeftDirLLampOn);
+    edited(m_ui.q_sbLeftDirRLampOn, &P::slot_SaveLeftDirRLampOn);
+    edited(m_ui.q_sbLeftDirLLampOff, &P::slot_SaveLeftDirLLampOff);
+    edited(m_ui.q_sbLeftDirRLampOff, &P::slot_SaveLeftDirRLampOff);
+    edited(m_ui.q_sbRightDirLLampOn, &P::slot_SaveRightDirLLampOn);
+    edited(m_ui.q_sbRightDirRLampOn, &P::slot_SaveRightDirRLampOn);
+    edited(m_ui.q_sbRightDirLLampOff, &P::slot_SaveRightDirLLampOff);
+    edited(m_ui.q_sbRightDirRLampOff, &P::slot_SaveRightDirRLampOff);
+    edited(m_ui.q_lnFeatherPercent, &P::slot_SaveFeatherPercent);
+    edited(m_ui.q_lnAdFeatherPercent, &P::slot_SaveAdvanceFeatherPercent);
+    edited(m_ui.q_sbCleanSprayInterval, &P::slot_SaveCleanSprayIntervals);
+    edited(m_ui.q_sbCleanTimeBeforePrint, &P::slot_SaveCleanTimeBeforePrint);
+    edited(m_ui.q_sbFilterWhiteTime, &P::slot_SaveFilterWhiteTime);
+    edited(m_ui.q_sbPictureSpace, &P::slot_SavePictureSpace);
+    edited(m_ui.q_sbFrequency, &P::slot_SaveCleanFrequecy);
+    edited(m_ui.q_sbCycle, &P::slot_SaveCleanCycle);
+    edited(m_ui.q_sbLToNozzleDistance, &P::slot_SaveLToNozzleDistance);
+    edited(m_ui.q_sbRToNozzleDistance, &P::slot_SaveRToNozzleDistance);
+    edited(m_ui.q_sbShutterAheadOn, &P::slot_SaveShutterAheadOnDistance);
+    edited(m_ui.q_lnAutoCleanSpray, &P::slot_CleanPassIntervalChange);
+    edited(m_ui.q_sbMaximumTolerancePosition, &P::slot_SaveMaximumTolerancePosition);
+    edited(m_ui.q_sbDoubleYRatio, &P::slot_SaveDoubleYRatio);
+    edited(m_ui.q_sbMediumX, &P::slot_SaveMediumX);
+    edited(m_ui.q_sbMediumY, &P::slot_SaveMediumY);
+    edited(m_ui.q_sbMediumWidth, &P::slot_SaveMediumWidth);
+    edited(m_ui.q_sbMediumLength, &P::slot_SaveMediumLength);
+    edited(m_ui.q_sbBarDistance, &P::slot_SaveBarDistance);
+    edited(m_ui.q_sbBarWidth, &P::slot_SaveBarWidth);
+
+    const auto clicked = [this](QAbstractButton* b, void (P::*slot)(bool)) {
+        connect(b, &QAbstractButton::clicked, this, slot);
+    };
+    clicked(m_ui.q_rdbWhite, &P::slot_IsWhiteChecked);
+    clicked(m_ui.q_rdbVarnish, &P::slot_IsVarnishChecked);
+    clicked(m_ui.q_rdbFullGraph, &P::slot_IsFullGraphChecked);
+    clicked(m_ui.q_rdbRip, &P::slot_IsRipChecked);
+    clicked(m_ui.q_rdbPicture, &P::slot_IsPictureChecked);
+    clicked(m_ui.q_ckTakeInverse, &P::slot_IsInverseChecked);
+    clicked(m_ui.q_ckIntersection, &P::slot_IsIntersectionChecked);
+    clicked(m_ui.q_ckIdleCleanSpray, &P::slot_IsIdleCleanChecked);
+    clicked(m_ui.q_ckIdleStrongClean, &P::slot_IsIdleStrongCleanChecked);
+    clicked(m_ui.q_ckCleanSprayBoforePrint, &P::slot_IsCleanBeforePrintChecked);
+    clicked(m_ui.q_ckFilterWhite, &P::slot_IsFilterWhiteChecked);
+    clicked(m_ui.q_ckFineEclosion, &P::slot_IsFineEclosionChecked);
+    clicked(m_ui.q_ckEcloisonBetweenNozzle, &P::slot_IsEclosionBetweenNozzleChecked);
+    clicked(m_ui.q_ckConstantEclosion, &P::slot_IsConstantEclosionChecked);
+    clicked(m_ui.q_ckStepWhite, &P::slot_IsStepWhiteChecked);
+    clicked(m_ui.q_ckRightDirL, &P::slot_IsRightDirLChecked);
+    clicked(m_ui.q_ckRightDirR, &P::slot_IsRightDirRChecked);
+    clicked(m_ui.q_ckLeftDirL, &P::slot_IsLeftDirLChecked);
+    clicked(m_ui.q_ckLeftDirR, &P::slot_IsLeftDirRChecked);
+    clicked(m_ui.q_ckCorrectionBias, &P::slot_IsCurrectionBiasChecked);
+    clicked(m_ui.q_ckMirrorPrint, &P::slot_IsMirrorPrintChecked);
+    clicked(m_ui.q_ckDirectionPrint, &P::slot_IsDirectionPrintChecked);
+    clicked(m_ui.q_ckBarOrdinary, &P::slot_IsBarOrdinaryChecked);
+    clicked(m_ui.q_ckColorOver, &P::slot_IsColorOverChecked);
+    clicked(m_ui.q_ckEquivalentToImage, &P::slot_IsEquivalentToImageChecked);
+
+    const auto chosen = [this](QComboBox* c, void (P::*slot)(int)) {
+        connect(c, QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot);
+    };
+    chosen(m_ui.q_comBoxInkLevel, &P::slot_InkLevelChecked);
+    chosen(m_ui.q_comBoxXDiv, &P::slot_XDivChange);
+    chosen(m_ui.q_comBoxMultipleInk, &P::slot_MultipleInkChange);
+    chosen(m_ui.q_comBoxEclosionType, &P::slot_EclosionTypeChange);
+    chosen(m_ui.q_comBoxEclosionIntensity, &P::slot_EclosionIntensityChange);
+    chosen(m_ui.q_comBoxUVLampIntensityL, &P::slot_UVLmapIntensityLChange);
+    chosen(m_ui.q_comBoxUVLampIntensityR, &P::slot_UVLmapIntensityRChange);
+    chosen(m_ui.q_comBoxBarPosition, &P::slot_BarPositionChange);
+    chosen(m_ui.q_comBoxStandardColor, &P::slot_BaseColorChanged);
+    chosen(m_ui.q_comBoxDotSize, &P::slot_DotSizeChanged);
+
+    connect(m_ui.q_listCMYK, &QListWidget::itemChanged, this, &P::slot_EnableColorListSelection);
+    connect(m_ui.q_listColorsChoose, &QListWidget::itemChanged, this, &P::slot_WhiteOrVarnishOnColorListSelection);
 }
 
 void QPrinterConfig_Konica::DeInitialize()
@@ -35,34 +362,882 @@ void QPrinterConfig_Konica::DeInitialize()
     }
 }
 
-void QPrinterConfig_Konica::SendSprayCommand()
+// ---------------------------------------------------------------------------------------------
+// Field patterns
+
+// A length is stored only when the field no longer shows the stored value.
+void QPrinterConfig_Konica::SaveLength(QDoubleSpinBox* box, double stored, const std::function<bool(double)>& store)
 {
-    // The engine copies the stored setting into the board's printer setting record.
-    auto* pParam = new _stuTransParam;
-    pParam->Init(0, _stuTransParam::TypeInt);
-    emit signal_maintainRequest(kCmdSprayWhileIdle, pParam);
+    const double f = LengthFactor();
+    const double v = box->value();
+    if (v == Shown(stored * f, box->decimals()))
+        return;
+    store(v / f);
 }
 
-void QPrinterConfig_Konica::slot_IsIdleCleanChecked(int nState)
+void QPrinterConfig_Konica::SaveInt(QDoubleSpinBox* box, int stored, const std::function<bool(int)>& store)
+{
+    const int v = int(box->value());
+    if (v != stored)
+        store(v);
+}
+
+void QPrinterConfig_Konica::SaveOffset(QDoubleSpinBox* box, int index)
+{
+    if (!m_pCfgParam)
+        return;
+    SaveLength(box, m_pCfgParam->get_OffsetDistArray(index),
+               [this, index](double v) { return m_pCfgParam->set_OffsetDistArray(index, v); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// White-ink cycling
+
+void QPrinterConfig_Konica::slot_SaveCycleTime()
+{
+    if (!m_pCfgParam)
+        return;
+    const double v = m_ui.q_sbCycleTime->value();
+    if (v == Shown(m_pCfgParam->get_CycleTime(), m_ui.q_sbCycleTime->decimals()))
+        return;
+    m_pCfgParam->set_CycleTime(v);
+    SendWhiteInkCycleParam();
+}
+
+void QPrinterConfig_Konica::slot_SaveCycleInterval()
+{
+    if (!m_pCfgParam)
+        return;
+    const double v = m_ui.q_sbCycleInterval->value();
+    if (v == Shown(m_pCfgParam->get_CycleInterval(), m_ui.q_sbCycleInterval->decimals()))
+        return;
+    m_pCfgParam->set_CycleInterval(v);
+    SendWhiteInkCycleParam();
+}
+
+void QPrinterConfig_Konica::slot_SaveStirTime()
+{
+    if (!m_pCfgParam)
+        return;
+    const int v = int(m_ui.q_sbStirTime->value());
+    if (v == m_pCfgParam->get_StirTime())
+        return;
+    m_pCfgParam->set_StirTime(v);
+    SendWhiteInkCycleParam();
+}
+
+void QPrinterConfig_Konica::slot_SaveStirInterval()
+{
+    if (!m_pCfgParam)
+        return;
+    const int v = int(m_ui.q_sbStirInterval->value());
+    if (v == m_pCfgParam->get_StirInterval())
+        return;
+    m_pCfgParam->set_StirInterval(v);
+    SendWhiteInkCycleParam();
+}
+
+void QPrinterConfig_Konica::SendWhiteInkCycleParam()
+{
+    if (!m_pCfgParam)
+        return;
+    const double cycleTime = m_pCfgParam->get_CycleTime();
+    const double cycleInterval = m_pCfgParam->get_CycleInterval();
+    const int stirTime = m_pCfgParam->get_StirTime();
+    const int stirInterval = m_pCfgParam->get_StirInterval();
+    const double periodMs = std::round((cycleTime + cycleInterval) * 1000.0);
+    const double intervalMs = std::round(cycleInterval * 1000.0);
+    const long long stirPeriod = (long long)stirTime + stirInterval;
+    // Values the record cannot hold (from a hand-edited file) are not sent.
+    const bool fits = std::isfinite(periodMs) && std::isfinite(intervalMs) && periodMs >= 0 && periodMs <= INT_MAX
+        && intervalMs >= 0 && intervalMs <= INT_MAX && stirTime >= 0 && stirInterval >= 0 && stirPeriod <= 0xFFFF;
+    _WHITE_INK_CYCLE_PARAM rec{};
+    if (fits) {
+        rec.nCyclePeriodMs = std::int32_t(periodMs);
+        rec.nCycleIntervalMs = std::int32_t(intervalMs);
+        rec.nStirPeriod = std::uint16_t(stirPeriod);
+        rec.nStirInterval = std::uint16_t(stirInterval);
+    }
+    if (!fits || SetWhiteInkCycleParam(rec) == 0)
+        emit signal_ErrorMessage(2, tr("Fail to Set White ink cycle param."), QString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// UV lamps
+
+void QPrinterConfig_Konica::slot_SaveLeftDirLLampOn() { SaveOffset(m_ui.q_sbLeftDirLLampOn, 0); }
+void QPrinterConfig_Konica::slot_SaveLeftDirRLampOn() { SaveOffset(m_ui.q_sbLeftDirRLampOn, 1); }
+void QPrinterConfig_Konica::slot_SaveLeftDirLLampOff() { SaveOffset(m_ui.q_sbLeftDirLLampOff, 2); }
+void QPrinterConfig_Konica::slot_SaveLeftDirRLampOff() { SaveOffset(m_ui.q_sbLeftDirRLampOff, 3); }
+void QPrinterConfig_Konica::slot_SaveRightDirLLampOn() { SaveOffset(m_ui.q_sbRightDirLLampOn, 4); }
+void QPrinterConfig_Konica::slot_SaveRightDirRLampOn() { SaveOffset(m_ui.q_sbRightDirRLampOn, 5); }
+void QPrinterConfig_Konica::slot_SaveRightDirLLampOff() { SaveOffset(m_ui.q_sbRightDirLLampOff, 6); }
+void QPrinterConfig_Konica::slot_SaveRightDirRLampOff() { SaveOffset(m_ui.q_sbRightDirRLampOff, 7); }
+
+void QPrinterConfig_Konica::slot_SaveLToNozzleDistance()
 {
     if (m_pCfgParam)
-        m_pCfgParam->set_bSprayWhileIdle(nState != Qt::Unchecked);
+        SaveLength(m_ui.q_sbLToNozzleDistance, m_pCfgParam->get_fLeftDisFromNozzel(),
+                   [this](double v) { return m_pCfgParam->set_fLeftDisFromNozzel(v); });
+}
+
+void QPrinterConfig_Konica::slot_SaveRToNozzleDistance()
+{
+    if (m_pCfgParam)
+        SaveLength(m_ui.q_sbRToNozzleDistance, m_pCfgParam->get_fRightDisFromNozzel(),
+                   [this](double v) { return m_pCfgParam->set_fRightDisFromNozzel(v); });
+}
+
+void QPrinterConfig_Konica::slot_SaveShutterAheadOnDistance()
+{
+    if (m_pCfgParam)
+        SaveLength(m_ui.q_sbShutterAheadOn, m_pCfgParam->get_fShutterOpenDistance(),
+                   [this](double v) { return m_pCfgParam->set_fShutterOpenDistance(v); });
+}
+
+void QPrinterConfig_Konica::SetLampSwitch(int bit, bool bChecked)
+{
+    if (!m_pCfgParam)
+        return;
+    const int mask = m_pCfgParam->get_iLeftRightMask();
+    m_pCfgParam->set_iLeftRightMask(bChecked ? (mask | bit) : (mask & ~bit));
+}
+
+void QPrinterConfig_Konica::slot_IsRightDirLChecked(bool bChecked) { SetLampSwitch(kLampRightL, bChecked); }
+void QPrinterConfig_Konica::slot_IsLeftDirLChecked(bool bChecked) { SetLampSwitch(kLampLeftL, bChecked); }
+void QPrinterConfig_Konica::slot_IsRightDirRChecked(bool bChecked) { SetLampSwitch(kLampRightR, bChecked); }
+void QPrinterConfig_Konica::slot_IsLeftDirRChecked(bool bChecked) { SetLampSwitch(kLampLeftR, bChecked); }
+
+void QPrinterConfig_Konica::ShowLampPower(unsigned word)
+{
+    m_shownUVStatus = word;
+    const QSignalBlocker blockL(m_ui.q_comBoxUVLampIntensityL);
+    const QSignalBlocker blockR(m_ui.q_comBoxUVLampIntensityR);
+    m_ui.q_comBoxUVLampIntensityL->setCurrentIndex(LampIndex(word, JP_UV_LEFT_ON, JP_UV_LEFT_FULL));
+    m_ui.q_comBoxUVLampIntensityR->setCurrentIndex(LampIndex(word, JP_UV_RIGHT_ON, JP_UV_RIGHT_FULL));
+}
+
+// The board's other bits go back as they were read; an unread word is never written.
+void QPrinterConfig_Konica::ChangeLampPower(unsigned onBit, unsigned fullBit, int nIndex)
+{
+    unsigned word = 0;
+    if (GetUVStatus(&word) == 0) {
+        ShowLampPower(m_shownUVStatus);
+        emit signal_ErrorMessage(2, tr("Failed to read the UV lamp status from the board."), QString());
+        return;
+    }
+    switch (nIndex) {
+    case 0: word &= ~onBit; break;
+    case 1: word = (word | onBit) & ~fullBit; break;
+    case 2: word |= onBit | fullBit; break;
+    default: break;
+    }
+    if (SetUVStatus(word) == 0) {
+        emit signal_ErrorMessage(2, tr("The board refused the UV lamp power."), QString());
+        unsigned now = 0;
+        ShowLampPower(GetUVStatus(&now) != 0 ? now : m_shownUVStatus);
+        return;
+    }
+    m_shownUVStatus = word;
+}
+
+void QPrinterConfig_Konica::slot_UVLmapIntensityLChange(int nIndex)
+{
+    ChangeLampPower(JP_UV_LEFT_ON, JP_UV_LEFT_FULL, nIndex);
+}
+
+void QPrinterConfig_Konica::slot_UVLmapIntensityRChange(int nIndex)
+{
+    ChangeLampPower(JP_UV_RIGHT_ON, JP_UV_RIGHT_FULL, nIndex);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Double Y axis: bytes 8-11, 16-19 and 28 of the board-data record, which the factory page
+// also writes; the shared helper changes only these bytes of the board's current record.
+
+void QPrinterConfig_Konica::ShowDoubleY(const _BOARD_DATA& rec)
+{
+    m_shownBoardData = rec;
+    const bool bias = rec.ucCorrectionBias != 0;
+    SetChecked(m_ui.q_ckCorrectionBias, bias);
+    m_ui.q_sbMaximumTolerancePosition->setEnabled(bias);
+    m_ui.q_sbDoubleYRatio->setEnabled(bias);
+    const QSignalBlocker blockMax(m_ui.q_sbMaximumTolerancePosition);
+    const QSignalBlocker blockRatio(m_ui.q_sbDoubleYRatio);
+    m_ui.q_sbMaximumTolerancePosition->setValue(double(rec.fMaxDeviationPos) * LengthFactor());
+    m_ui.q_sbDoubleYRatio->setValue(double(rec.fDoubleYRatio));
+}
+
+bool QPrinterConfig_Konica::ChangeBoardData(const std::function<void(_BOARD_DATA&)>& edit)
+{
+    _BOARD_DATA rec{};
+    switch (ModifyBoardData(edit, &rec)) {
+    case BoardDataResult::Ok:
+        ShowDoubleY(rec);
+        return true;
+    case BoardDataResult::ReadFailed:
+        ShowDoubleY(m_shownBoardData);
+        emit signal_ErrorMessage(2, tr("Failed to read the board data."), QString());
+        return false;
+    case BoardDataResult::WriteFailed:
+        ShowDoubleY(rec);
+        emit signal_ErrorMessage(2, tr("The board refused the double Y axis setting."), QString());
+        return false;
+    }
+    return false;
+}
+
+void QPrinterConfig_Konica::slot_SaveMaximumTolerancePosition()
+{
+    if (!m_pCfgParam)
+        return;
+    QDoubleSpinBox* box = m_ui.q_sbMaximumTolerancePosition;
+    const double f = LengthFactor();
+    const double v = box->value();
+    if (v == Shown(double(m_shownBoardData.fMaxDeviationPos) * f, box->decimals()))
+        return;
+    const double inches = v / f;
+    if (ChangeBoardData([inches](_BOARD_DATA& rec) { rec.fMaxDeviationPos = float(inches); }))
+        m_pCfgParam->set_fMaxoffsetpos(inches);
+}
+
+void QPrinterConfig_Konica::slot_SaveDoubleYRatio()
+{
+    QDoubleSpinBox* box = m_ui.q_sbDoubleYRatio;
+    const double v = box->value();
+    if (v == Shown(double(m_shownBoardData.fDoubleYRatio), box->decimals()))
+        return;
+    ChangeBoardData([v](_BOARD_DATA& rec) { rec.fDoubleYRatio = float(v); });
+}
+
+void QPrinterConfig_Konica::slot_IsCurrectionBiasChecked(bool bChecked)
+{
+    ChangeBoardData([bChecked](_BOARD_DATA& rec) { rec.ucCorrectionBias = bChecked ? 1 : 0; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cleaning spray
+
+void QPrinterConfig_Konica::ShowSprayPassInterval(int n)
+{
+    m_ui.q_lnAutoCleanSpray->setText(QStringLiteral("%1%2").arg(n).arg(tr("pass")));
+}
+
+void QPrinterConfig_Konica::slot_CleanPassIntervalChange()
+{
+    if (!m_pCfgParam)
+        return;
+    const QString text = m_ui.q_lnAutoCleanSpray->text();
+    const int p = text.indexOf(tr("pass"), 0, Qt::CaseInsensitive);
+    bool ok = false;
+    const int n = (p < 0 ? text : text.left(p)).toInt(&ok, 10);
+    if (!ok)
+        return;
+    const int stored = m_pCfgParam->get_nSprayPassInterval();
+    if (n < 0 || n > kMaxSprayPassInterval) {
+        ShowSprayPassInterval(stored);
+        return;
+    }
+    if (n == stored)
+        return;
+    ShowSprayPassInterval(n);
+    m_pCfgParam->set_nSprayPassInterval(n);
+}
+
+void QPrinterConfig_Konica::slot_SaveCleanSprayIntervals()
+{
+    if (m_pCfgParam)
+        SaveInt(m_ui.q_sbCleanSprayInterval, m_pCfgParam->get_nSprayFireInterval(),
+                [this](int v) { return m_pCfgParam->set_nSprayFireInterval(v); });
+}
+
+void QPrinterConfig_Konica::slot_SaveCleanTimeBeforePrint()
+{
+    if (m_pCfgParam)
+        SaveInt(m_ui.q_sbCleanTimeBeforePrint, m_pCfgParam->get_nPauseTimeAfterSpraying(),
+                [this](int v) { return m_pCfgParam->set_nPauseTimeAfterSpraying(v); });
+}
+
+void QPrinterConfig_Konica::slot_SaveCleanFrequecy()
+{
+    if (m_pCfgParam)
+        SaveInt(m_ui.q_sbFrequency, m_pCfgParam->get_ManualSprayFrequency(),
+                [this](int v) { return m_pCfgParam->set_ManualSprayFrequency(v); });
+}
+
+void QPrinterConfig_Konica::slot_SaveCleanCycle()
+{
+    if (m_pCfgParam)
+        SaveInt(m_ui.q_sbCycle, m_pCfgParam->get_ManualSprayTime(),
+                [this](int v) { return m_pCfgParam->set_ManualSprayTime(v); });
+}
+
+void QPrinterConfig_Konica::slot_IsIdleCleanChecked(bool bChecked)
+{
+    if (!m_pCfgParam)
+        return;
+    m_pCfgParam->set_bSprayWhileIdle(bChecked);
     SendSprayCommand();
 }
 
-void QPrinterConfig_Konica::maintainResponse(int nCommandID, _stuTransParam* pParam)
+void QPrinterConfig_Konica::SendSprayCommand()
 {
-    if (nCommandID != kCmdSprayWhileIdle)
+    // The engine copies the stored flag into the board's printer setting record.
+    auto* pParam = new _stuTransParam;
+    pParam->Init(0, _stuTransParam::TypeInt);
+    emit signal_maintainRequest(WB_CMD_IDLE_SPRAY, pParam);
+}
+
+void QPrinterConfig_Konica::slot_IsIdleStrongCleanChecked(bool bChecked)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_idleFlashUseStrongParams(bChecked);
+}
+
+void QPrinterConfig_Konica::slot_IsCleanBeforePrintChecked(bool bChecked)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_bSprayBeforePrint(bChecked);
+}
+
+void QPrinterConfig_Konica::slot_IsKeepWetPositionCleanChecked(bool bChecked)
+{
+    Q_UNUSED(bChecked);
+}
+
+void QPrinterConfig_Konica::maintainResponse(int nCmd, _stuTransParam* pParam)
+{
+    const int result = pParam ? pParam->GetResult(0) : 0;
+    const int level = result == 0 ? 0 : 2;
+    const QString unknown = QStringLiteral("unknown error code");
+    QString text;
+    if (nCmd == WB_CMD_IDLE_SPRAY) {
+        if (result == 0)
+            text = m_pCfgParam && m_pCfgParam->get_bSprayWhileIdle() ? tr("Cleaning spray is enabled.")
+                                                                      : tr("Cleaning spray is disabled.");
+        else
+            text = tr("Cleaning spray command is failed.\n%1").arg(unknown);
+    }
+    emit signal_ErrorMessage(level, text, QString());
+    if (result == EngineProtocol::eErr_CarCollision)
+        emit signal_ErrorMessage(2, unknown, QString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Feathering
+
+void QPrinterConfig_Konica::slot_EclosionTypeChange(int nIndex)
+{
+    if (!m_pCfgParam)
         return;
-    const int nCode = pParam ? pParam->GetResult(0) : 0;
-    const QString strUnknown = tr("unknown error code");
-    if (nCode == 0) {
-        const bool bOn = m_pCfgParam && m_pCfgParam->get_bSprayWhileIdle();
-        emit signal_ErrorMessage(0, bOn ? tr("Cleaning spray is enabled.") : tr("Cleaning spray is disabled."),
-                                 QString());
+    m_pCfgParam->set_nFeatherType(nIndex);
+    const int type = m_pCfgParam->get_nFeatherType();
+    if (type == 3) {
+        m_ui.q_lnAdFeatherPercent->setText(QString::number(m_pCfgParam->get_nAdvanceFeatherPercent()));
+        m_ui.q_lnAdFeatherPercent->show();
+    } else if (type == 2) {
+        m_ui.q_lnAdFeatherPercent->setText(QString::number(m_pCfgParam->get_fFeatherWavelength() * kMmPerInch, 'f', 1));
+        m_ui.q_lnAdFeatherPercent->show();
+    } else {
+        m_ui.q_lnAdFeatherPercent->hide();
+    }
+}
+
+void QPrinterConfig_Konica::slot_EclosionIntensityChange(int nIndex)
+{
+    if (!m_pCfgParam)
+        return;
+    static const int strengths[] = {0, 33, 66, 101, 0};
+    const bool known = nIndex >= 0 && nIndex <= 4;
+    const int strength = known ? strengths[nIndex] : 0;
+    if (known) {
+        m_pCfgParam->set_bFeatherMax(nIndex == 3);
+        m_ui.q_lnFeatherPercent->setEnabled(nIndex == 4);
+    }
+    m_ui.q_lnFeatherPercent->setText(QString::number(strength));
+    m_pCfgParam->set_nFeatherPercent(strength);
+    m_pCfgParam->set_FeatherIntensity(nIndex);
+}
+
+void QPrinterConfig_Konica::slot_SaveFeatherPercent()
+{
+    if (!m_pCfgParam)
+        return;
+    bool ok = false;
+    const int n = m_ui.q_lnFeatherPercent->text().toInt(&ok, 10);
+    const int stored = m_pCfgParam->get_nFeatherPercent();
+    if (!ok || n < 0 || n > kMaxFeatherPercent) {
+        m_ui.q_lnFeatherPercent->setText(QString::number(stored));
         return;
     }
-    emit signal_ErrorMessage(2, tr("Cleaning spray command is failed.\n%1").arg(strUnknown), QString());
-    if (nCode == kCarCollision)
-        emit signal_ErrorMessage(2, strUnknown, QString());
+    if (n == stored)
+        return;
+    m_ui.q_lnFeatherPercent->setText(QString::number(n));
+    m_pCfgParam->set_nFeatherPercent(n);
+}
+
+void QPrinterConfig_Konica::slot_SaveAdvanceFeatherPercent()
+{
+    if (!m_pCfgParam)
+        return;
+    QLineEdit* edit = m_ui.q_lnAdFeatherPercent;
+    if (m_pCfgParam->get_nFeatherType() == 2) {
+        // The wavelength is always shown in millimetres, with one decimal.
+        const double old = Shown(m_pCfgParam->get_fFeatherWavelength() * kMmPerInch, 1);
+        bool ok = false;
+        const double typed = edit->text().toDouble(&ok);
+        if (!ok || !std::isfinite(typed) || typed < kMinWavelengthMm || typed > kMaxWavelengthMm) {
+            edit->setText(QString::number(old, 'f', 1));
+            return;
+        }
+        const double x = Shown(typed, 1);
+        if (x == old)
+            return;
+        edit->setText(QString::number(x, 'f', 1));
+        m_pCfgParam->set_fFeatherWavelength(x / kMmPerInch);
+        return;
+    }
+    bool ok = false;
+    const int p = edit->text().toInt(&ok, 10);
+    const int stored = m_pCfgParam->get_nAdvanceFeatherPercent();
+    if (!ok || p < 0 || p > kMaxAdvanceFeatherPercent) {
+        edit->setText(QString::number(stored));
+        return;
+    }
+    if (p == stored)
+        return;
+    edit->setText(QString::number(p));
+    m_pCfgParam->set_nAdvanceFeatherPercent(p);
+}
+
+void QPrinterConfig_Konica::slot_IsFineEclosionChecked(bool bChecked)
+{
+    if (!m_pCfgParam)
+        return;
+    m_pCfgParam->set_ExquisiteFeather(bChecked);
+    m_pCfgParam->set_nFeatherPercent(101);
+}
+
+void QPrinterConfig_Konica::slot_IsEclosionBetweenNozzleChecked(bool bChecked)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_bJointFeather(bChecked);
+}
+
+void QPrinterConfig_Konica::slot_IsConstantEclosionChecked(bool bChecked)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_ConstantStep(bChecked);
+}
+
+void QPrinterConfig_Konica::slot_updateCurrentEclosionType(int nIndex)
+{
+    m_ui.q_comBoxEclosionType->setCurrentIndex(nIndex);
+}
+
+// ---------------------------------------------------------------------------------------------
+// White and varnish panel
+
+// The mask of the layer the panel edits; 0 when none is chosen.
+int QPrinterConfig_Konica::SelectedMask() const
+{
+    switch (m_pCfgParam->get_UIWhiteOrVarnish()) {
+    case 1: return m_pCfgParam->get_nSpotColor1Mask();
+    case 2: return m_pCfgParam->get_nSpotColor2Mask();
+    default: return 0;
+    }
+}
+
+void QPrinterConfig_Konica::StoreSelectedMask(int mask)
+{
+    switch (m_pCfgParam->get_UIWhiteOrVarnish()) {
+    case 1: m_pCfgParam->set_nSpotColor1Mask(mask); break;
+    case 2: m_pCfgParam->set_nSpotColor2Mask(mask); break;
+    default: break;
+    }
+}
+
+// Unticks the channel rows, Inverse and Intersect without running their slots.
+void QPrinterConfig_Konica::ClearChannels(bool enableList)
+{
+    for (QCheckBox* box : {m_ui.q_ckTakeInverse, m_ui.q_ckIntersection}) {
+        box->setEnabled(false);
+        SetChecked(box, false);
+    }
+    {
+        const QSignalBlocker block(m_ui.q_listColorsChoose);
+        for (int row = 0; row < m_ui.q_listColorsChoose->count(); ++row)
+            m_ui.q_listColorsChoose->item(row)->setCheckState(Qt::Unchecked);
+    }
+    m_ui.q_listColorsChoose->setEnabled(enableList);
+}
+
+void QPrinterConfig_Konica::SetSource(int mask, bool enableList)
+{
+    if (!m_pCfgParam)
+        return;
+    StoreSelectedMask(mask);
+    ClearChannels(enableList);
+}
+
+void QPrinterConfig_Konica::UpdateWhiteVarnishUI()
+{
+    if (!m_pCfgParam)
+        return;
+    QPrinterCfgParam* cfg = m_pCfgParam;
+    m_ui.q_sbFullGraph->hide();
+
+    const int white = cfg->get_WhiteNum();
+    const int varnish = cfg->get_VarnishNum();
+    const auto forceLayer = [cfg](int layer) {
+        if (cfg->get_UIWhiteOrVarnish() != layer)
+            cfg->set_UIWhiteOrVarnish(layer);
+    };
+    if (white > 0 && varnish > 0) {
+        m_ui.q_rdbWhite->show();
+        m_ui.q_rdbVarnish->show();
+    } else if (white > 0) {
+        forceLayer(1);
+        m_ui.q_rdbWhite->show();
+        m_ui.q_rdbVarnish->hide();
+    } else if (varnish > 0) {
+        forceLayer(2);
+        m_ui.q_rdbWhite->hide();
+        m_ui.q_rdbVarnish->show();
+    } else {
+        forceLayer(0);
+    }
+
+    m_ui.q_rdbFullGraph->setCheckable(true);
+    m_ui.q_rdbRip->setCheckable(true);
+    m_ui.q_rdbPicture->setCheckable(true);
+
+    const int layer = cfg->get_UIWhiteOrVarnish();
+    if (layer != 0) {
+        if (layer == 1)
+            SetChecked(m_ui.q_rdbWhite, true);
+        else if (layer == 2)
+            SetChecked(m_ui.q_rdbVarnish, true);
+        const int mask = SelectedMask();
+        const int source = mask & kSourceMask;
+        const QSignalBlocker block(m_ui.q_listColorsChoose);
+        if (source == 0 || source == 1 || source == kSourcePicture) {
+            QRadioButton* radio = source == 0 ? m_ui.q_rdbFullGraph
+                : source == 1                 ? m_ui.q_rdbRip
+                                              : m_ui.q_rdbPicture;
+            SetChecked(radio, true);
+        } else {
+            // No source button matches: none is shown chosen.
+            for (QRadioButton* radio : {m_ui.q_rdbFullGraph, m_ui.q_rdbRip, m_ui.q_rdbPicture}) {
+                radio->setAutoExclusive(false);
+                SetChecked(radio, false);
+                radio->setAutoExclusive(true);
+            }
+        }
+        if (source == kSourcePicture) {
+            m_ui.q_listColorsChoose->setEnabled(true);
+            int n = 0;
+            for (int row = 0; row < kColorRows && row < m_ui.q_listColorsChoose->count(); ++row) {
+                const bool on = mask & (1 << (kChannelShift + row));
+                m_ui.q_listColorsChoose->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+                n += on ? 1 : 0;
+            }
+            m_ui.q_ckTakeInverse->setEnabled(n > 0);
+            m_ui.q_ckIntersection->setEnabled(n > 1);
+        } else {
+            m_ui.q_listColorsChoose->setEnabled(false);
+            m_ui.q_ckTakeInverse->setEnabled(false);
+            m_ui.q_ckIntersection->setEnabled(false);
+            for (int row = 0; row < m_ui.q_listColorsChoose->count(); ++row)
+                m_ui.q_listColorsChoose->item(row)->setCheckState(Qt::Unchecked);
+        }
+        SetChecked(m_ui.q_ckTakeInverse, mask & kInverse);
+        SetChecked(m_ui.q_ckIntersection, mask & kIntersect);
+    } else {
+        m_ui.q_gbWhiteAndVarnish->hide();
+    }
+
+    m_ui.groupBox_whiteInk->setVisible(white != 0);
+}
+
+void QPrinterConfig_Konica::slot_IsWhiteChecked(bool)
+{
+    if (!m_pCfgParam)
+        return;
+    m_pCfgParam->set_UIWhiteOrVarnish(1);
+    UpdateWhiteVarnishUI();
+}
+
+void QPrinterConfig_Konica::slot_IsVarnishChecked(bool)
+{
+    if (!m_pCfgParam)
+        return;
+    m_pCfgParam->set_UIWhiteOrVarnish(2);
+    UpdateWhiteVarnishUI();
+}
+
+void QPrinterConfig_Konica::slot_IsFullGraphChecked(bool checked)
+{
+    if (m_pCfgParam)
+        SetSource(checked ? kSourceFull : SelectedMask(), false);
+}
+
+void QPrinterConfig_Konica::slot_IsRipChecked(bool checked)
+{
+    if (m_pCfgParam)
+        SetSource(checked ? kSourceRip : SelectedMask(), false);
+}
+
+// Picture starts with no channel chosen, so the rows and flags are cleared with the mask.
+void QPrinterConfig_Konica::slot_IsPictureChecked(bool checked)
+{
+    if (m_pCfgParam)
+        SetSource(checked ? kSourcePicture : SelectedMask(), true);
+}
+
+void QPrinterConfig_Konica::slot_IsInverseChecked(bool checked)
+{
+    if (!m_pCfgParam)
+        return;
+    const int mask = SelectedMask();
+    StoreSelectedMask(checked ? (mask | kInverse) : (mask & ~kInverse));
+}
+
+void QPrinterConfig_Konica::slot_IsIntersectionChecked(bool checked)
+{
+    if (!m_pCfgParam)
+        return;
+    const int mask = SelectedMask();
+    StoreSelectedMask(checked ? (mask | kIntersect) : (mask & ~kIntersect));
+}
+
+void QPrinterConfig_Konica::slot_WhiteOrVarnishOnColorListSelection(QListWidgetItem* item)
+{
+    if (!item || !m_pCfgParam)
+        return;
+    const int row = m_ui.q_listColorsChoose->row(item);
+    if (row < 0 || row >= kColorRows)
+        return;
+    const int bit = 1 << (kChannelShift + row);
+    int mask = SelectedMask();
+    mask = item->checkState() != Qt::Unchecked ? (mask | bit) : (mask & ~bit);
+
+    const int n = BitCount(mask & kChannelBits);
+    if (n == 0) {
+        m_ui.q_ckTakeInverse->setEnabled(false);
+        SetChecked(m_ui.q_ckTakeInverse, false);
+        mask &= ~kInverse;
+    } else {
+        m_ui.q_ckTakeInverse->setEnabled(true);
+    }
+    if (n <= 1) {
+        m_ui.q_ckIntersection->setEnabled(false);
+        SetChecked(m_ui.q_ckIntersection, false);
+        mask &= ~kIntersect;
+    } else {
+        m_ui.q_ckIntersection->setEnabled(true);
+    }
+    StoreSelectedMask(mask);
+}
+
+void QPrinterConfig_Konica::slot_InkLevelChecked(int nIndex)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_multipleWhiteInk(nIndex);
+}
+
+void QPrinterConfig_Konica::slot_LayerNumberChange(int nLayers)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_nWhiteInkLayer(nLayers + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Service settings: stored only when the board took the record.
+
+bool QPrinterConfig_Konica::SendServiceRecord(unsigned mask, int headIndex, int colorDepth)
+{
+    _SEVICE_SETTING rec{};
+    rec.unColorMask = mask;
+    rec.unPassMask = std::uint32_t(m_pCfgParam->get_unPassMask());
+    rec.nCalibrationHeadIndex = headIndex;
+    rec.nReserved16 = kServiceConstant;
+    rec.Vsd2ToVsd3_ColorDeep = std::uint8_t(colorDepth);
+    if (SetSeviceSetting(&rec) != 0)
+        return true;
+    emit signal_ErrorMessage(2, tr("The board refused the service setting."), QString());
+    ShowServiceSettings();
+    return false;
+}
+
+// The enable list, base colour and dot size as stored, without running their slots.
+void QPrinterConfig_Konica::ShowServiceSettings()
+{
+    const unsigned mask = unsigned(m_pCfgParam->get_unColorMask());
+    {
+        const QSignalBlocker block(m_ui.q_listCMYK);
+        for (int row = 0; row < m_ui.q_listCMYK->count(); ++row)
+            m_ui.q_listCMYK->item(row)->setCheckState((mask >> ServiceBit(row)) & 1u ? Qt::Unchecked : Qt::Checked);
+    }
+    const QSignalBlocker blockColor(m_ui.q_comBoxStandardColor);
+    m_ui.q_comBoxStandardColor->setCurrentIndex(kColorRows - 1 - m_pCfgParam->get_nCalibrationHeadIndex());
+    const QSignalBlocker blockDot(m_ui.q_comBoxDotSize);
+    m_ui.q_comBoxDotSize->setCurrentIndex(m_pCfgParam->get_Vsd2ToVsd3_ColorDeep() - 1);
+}
+
+void QPrinterConfig_Konica::slot_EnableColorListSelection(QListWidgetItem* pLisItem)
+{
+    if (!pLisItem || !m_pCfgParam)
+        return;
+    const bool enabled = pLisItem->checkState() != Qt::Unchecked;
+    const int row = m_ui.q_listCMYK->row(pLisItem);
+    if (row < 0)
+        return;
+    const unsigned bit = 1u << ServiceBit(row);
+    const unsigned stored = unsigned(m_pCfgParam->get_unColorMask());
+    const unsigned mask = enabled ? (stored & ~bit) : (stored | bit);
+    if (SendServiceRecord(mask, m_pCfgParam->get_nCalibrationHeadIndex(), m_pCfgParam->get_Vsd2ToVsd3_ColorDeep()))
+        m_pCfgParam->set_unColorMask(int(mask));
+}
+
+void QPrinterConfig_Konica::slot_BaseColorChanged(int nIndex)
+{
+    if (!m_pCfgParam || nIndex < 0 || nIndex >= kColorRows)
+        return;
+    const int head = kColorRows - 1 - nIndex;
+    if (SendServiceRecord(unsigned(m_pCfgParam->get_unColorMask()), head, m_pCfgParam->get_Vsd2ToVsd3_ColorDeep()))
+        m_pCfgParam->set_nCalibrationHeadIndex(head);
+}
+
+void QPrinterConfig_Konica::slot_DotSizeChanged(int nIndex)
+{
+    if (!m_pCfgParam || nIndex < 0 || nIndex >= m_ui.q_comBoxDotSize->count())
+        return;
+    const int depth = nIndex + 1;
+    if (SendServiceRecord(unsigned(m_pCfgParam->get_unColorMask()), m_pCfgParam->get_nCalibrationHeadIndex(), depth))
+        m_pCfgParam->set_Vsd2ToVsd3_ColorDeep(depth);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Medium, colour bar and the rest
+
+void QPrinterConfig_Konica::slot_SaveMediumX()
+{
+    if (m_pCfgParam)
+        SaveLength(m_ui.q_sbMediumX, m_pCfgParam->get_fLeftMargin(),
+                   [this](double v) { return m_pCfgParam->set_fLeftMargin(v); });
+}
+
+void QPrinterConfig_Konica::slot_SaveMediumY()
+{
+    if (m_pCfgParam)
+        SaveLength(m_ui.q_sbMediumY, m_pCfgParam->get_fTopMargin(),
+                   [this](double v) { return m_pCfgParam->set_fTopMargin(v); });
+}
+
+void QPrinterConfig_Konica::slot_SaveMediumWidth()
+{
+    if (m_pCfgParam)
+        SaveLength(m_ui.q_sbMediumWidth, m_pCfgParam->get_fPaperWidth(),
+                   [this](double v) { return m_pCfgParam->set_fPaperWidth(v); });
+}
+
+void QPrinterConfig_Konica::slot_SaveMediumLength()
+{
+    if (m_pCfgParam)
+        SaveLength(m_ui.q_sbMediumLength, m_pCfgParam->get_fPaperHeight(),
+                   [this](double v) { return m_pCfgParam->set_fPaperHeight(v); });
+}
+
+void QPrinterConfig_Konica::slot_SaveBarDistance()
+{
+    if (m_pCfgParam)
+        SaveLength(m_ui.q_sbBarDistance, m_pCfgParam->get_fStripeOffset(),
+                   [this](double v) { return m_pCfgParam->set_fStripeOffset(v); });
+}
+
+void QPrinterConfig_Konica::slot_SaveBarWidth()
+{
+    if (m_pCfgParam)
+        SaveLength(m_ui.q_sbBarWidth, m_pCfgParam->get_fStripeWidth(),
+                   [this](double v) { return m_pCfgParam->set_fStripeWidth(v); });
+}
+
+void QPrinterConfig_Konica::slot_SavePictureSpace()
+{
+    if (m_pCfgParam)
+        SaveLength(m_ui.q_sbPictureSpace, m_pCfgParam->get_fJobSpace(),
+                   [this](double v) { return m_pCfgParam->set_fJobSpace(v); });
+}
+
+void QPrinterConfig_Konica::slot_SaveFilterWhiteTime()
+{
+    if (!m_pCfgParam)
+        return;
+    QDoubleSpinBox* box = m_ui.q_sbFilterWhiteTime;
+    if (box->value() != Shown(m_pCfgParam->get_fStepTime(), box->decimals()))
+        m_pCfgParam->set_fStepTime(box->value());
+}
+
+void QPrinterConfig_Konica::SetStripeBit(int bit, bool bChecked)
+{
+    if (!m_pCfgParam)
+        return;
+    const int type = m_pCfgParam->get_NormalStripeType();
+    m_pCfgParam->set_NormalStripeType(bChecked ? (type | bit) : (type & ~bit));
+}
+
+void QPrinterConfig_Konica::slot_IsBarOrdinaryChecked(bool bChecked) { SetStripeBit(kStripeOrdinary, bChecked); }
+void QPrinterConfig_Konica::slot_IsColorOverChecked(bool bChecked) { SetStripeBit(kStripeColorOver, bChecked); }
+void QPrinterConfig_Konica::slot_IsEquivalentToImageChecked(bool bChecked) { SetStripeBit(kStripeEquivalent, bChecked); }
+
+void QPrinterConfig_Konica::slot_IsFilterWhiteChecked(bool bChecked)
+{
+    if (!m_pCfgParam)
+        return;
+    m_pCfgParam->set_bIgnorePrintWhiteX(bChecked);
+    m_pCfgParam->set_bIgnorePrintWhiteY(bChecked);
+}
+
+void QPrinterConfig_Konica::slot_IsStepWhiteChecked(bool bChecked)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_OnePassSkipWhite(bChecked);
+}
+
+void QPrinterConfig_Konica::slot_IsMirrorPrintChecked(bool bChecked)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_bMirrorX(bChecked);
+}
+
+void QPrinterConfig_Konica::slot_IsDirectionPrintChecked(bool bChecked)
+{
+    if (!m_pCfgParam)
+        return;
+    m_pCfgParam->set_bReversePrint(bChecked);
+    m_pCfgParam->set_bReversePrintJob(bChecked);
+}
+
+void QPrinterConfig_Konica::slot_IsPrintOnlyOneLayerAtATimeChecked(bool bChecked)
+{
+    Q_UNUSED(bChecked);
+}
+
+void QPrinterConfig_Konica::slot_XDivChange(int nIndex)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_nXResutionDiv(nIndex + 1);
+}
+
+void QPrinterConfig_Konica::slot_MultipleInkChange(int nIndex)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_multipleInk(nIndex);
+}
+
+void QPrinterConfig_Konica::slot_BarPositionChange(int nIndex)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_StripePosition(nIndex);
 }
