@@ -1,0 +1,196 @@
+#pragma once
+
+// The Print Settings page as the main window sets it up, in a temporary program folder: the
+// shipped printer's settings store, a fresh simulated board held in memory, the print engine on
+// its own thread for command 15, and the user log. The page's answers arrive the way the main
+// window routes them.
+
+#include "ProgramFixture.h"
+#include "QPrinterConfig_Konica.h"
+#include "QStatusMessage.h"
+#include "RewriteCounter.h"
+#include "Spooler.h"
+#include "TransParam.h"
+#include "WBParvexForm.h"
+
+#include <JobPrint.h>
+#include <JobPrintSim.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QThread>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+// Engine round trips on a sanitized build on a shared machine.
+constexpr int kWaitMs = 30000;
+
+inline QString ReadText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// A record's bytes as the board received them.
+template <typename T> T RecordFrom(const std::vector<unsigned char>& blob)
+{
+    T rec{};
+    if (blob.size() == sizeof rec)
+        std::memcpy(&rec, blob.data(), sizeof rec);
+    return rec;
+}
+
+class PrintSettingsRig : public QObject
+{
+    Q_OBJECT
+
+public:
+    PrintSettingsRig()
+    {
+        Spooler::registerMetaTypes();
+        qRegisterMetaType<_stuTransParam*>("_stuTransParam*");
+        jpsim::reset();
+        jpsim::Config board;
+        board.statePath = ":memory:";
+        jpsim::configure(board);
+        SystemInit();
+
+        QStatusMessage::SetUserLogFolder(m_folder.path());
+        m_ui.setupUi(&m_window);
+        m_log = QStatusMessage::GetInstance(&m_ui, &m_window);
+
+        m_spooler = new Spooler;
+        m_spooler->moveToThread(&m_engineThread);
+        m_engineThread.start();
+        connect(this, &PrintSettingsRig::signal_open, m_spooler, &Spooler::slot_open, Qt::BlockingQueuedConnection);
+        connect(this, &PrintSettingsRig::signal_close, m_spooler, &Spooler::slot_close, Qt::BlockingQueuedConnection);
+        connect(m_spooler, &Spooler::signal_maintainResponse, this, &PrintSettingsRig::onMaintainResponse);
+        auto* open = new _stuTransParam;
+        open->Init(0, _stuTransParam::TypeInt);
+        emit signal_open(kTestPrinterId, open);
+    }
+    ~PrintSettingsRig() override
+    {
+        delete m_page;
+        m_spooler->requestShutdown();
+        emit signal_close();
+        m_engineThread.quit();
+        m_engineThread.wait();
+        delete m_spooler;
+        // Answers still on their way are taken, so that their records are freed.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        if (m_log)
+            while (m_log->Release() > 0) {
+            }
+        QStatusMessage::SetUserLogFolder(QString());
+        jpsim::clearFaults();
+        SystemClose();
+    }
+
+    bool ok() const { return m_folder.ok() && m_log; }
+    QPrinterCfgParam* store() const { return m_folder.store(); }
+    QString iniPath() const { return m_folder.path() + QStringLiteral("/ini/Model06/printer.ini"); }
+    QString iniFolder() const { return m_folder.path() + QStringLiteral("/ini/Model06"); }
+
+    // Creates the page as the main window does and runs its set-up; waits for the answer to the
+    // command 15 it sends. A page that exists already is replaced, as at a restart.
+    int Start()
+    {
+        delete m_page;
+        m_page = new QPrinterConfig_Konica(&m_window);
+        m_errors.reset(new QSignalSpy(m_page, &QPrinterConfig_Konica::signal_ErrorMessage));
+        connect(m_page, &QPrinterConfig_Konica::signal_ErrorMessage, m_log,
+                QOverload<int, QString, QString>::of(&QStatusMessage::slot_ErrorMessage));
+        connect(m_page, &QPrinterConfig_Konica::signal_maintainRequest, m_spooler, &Spooler::slot_maintain);
+        const int before = m_sprayAnswers;
+        const int result = m_page->Initialize();
+        m_page->show();
+        if (result == 0)
+            WaitSprayAnswers(before + 1);
+        return result;
+    }
+    bool WaitSprayAnswers(int count)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (m_sprayAnswers < count && timer.elapsed() < kWaitMs)
+            QTest::qWait(5);
+        return m_sprayAnswers >= count;
+    }
+    int sprayAnswers() const { return m_sprayAnswers; }
+
+    QPrinterConfig_Konica* page() const { return m_page; }
+    template <typename T> T* w(const char* name) const { return m_page->findChild<T*>(QLatin1String(name)); }
+    QDoubleSpinBox* spin(const char* name) const { return w<QDoubleSpinBox>(name); }
+    QComboBox* combo(const char* name) const { return w<QComboBox>(name); }
+    QAbstractButton* button(const char* name) const { return w<QAbstractButton>(name); }
+    QListWidget* list(const char* name) const { return w<QListWidget>(name); }
+    QLineEdit* edit(const char* name) const { return w<QLineEdit>(name); }
+
+    // The operator types into a field (replacing its text) and presses Return.
+    static void Type(QWidget* field, const QString& text)
+    {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    // The value of a key as printer.ini holds it; empty when missing.
+    QString Ini(const QString& group, const QString& key) const
+    {
+        QString current;
+        for (const QString& raw : ReadText(iniPath()).split(QLatin1Char('\n'))) {
+            const QString line = raw.trimmed();
+            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+                current = line.mid(1, line.size() - 2);
+            else if (current == group && line.section(QLatin1Char('='), 0, 0).trimmed() == key)
+                return line.section(QLatin1Char('='), 1).trimmed();
+        }
+        return QString();
+    }
+
+    QString UserLog() const { return ReadText(m_folder.path() + QStringLiteral("/loguser.txt")); }
+    QSignalSpy& errors() { return *m_errors; }
+    // The texts the page reported at a level, in order.
+    QStringList Reported(int level) const
+    {
+        QStringList texts;
+        for (const QList<QVariant>& args : *m_errors)
+            if (args.at(0).toInt() == level)
+                texts << args.at(1).toString();
+        return texts;
+    }
+
+signals:
+    void signal_open(int nPrinterId, _stuTransParam* p);
+    void signal_close();
+
+private:
+    void onMaintainResponse(int nCmd, _stuTransParam* p)
+    {
+        // As the main window routes it: the page shows command 15's answer, the record goes.
+        if (nCmd == WB_CMD_IDLE_SPRAY && m_page) {
+            m_page->maintainResponse(nCmd, p);
+            ++m_sprayAnswers;
+        }
+        delete p;
+    }
+
+    ProgramFixture m_folder;
+    QMainWindow m_window;
+    Ui_WBParvexClass m_ui;
+    QStatusMessage* m_log = nullptr;
+    QThread m_engineThread;
+    Spooler* m_spooler = nullptr;
+    QPrinterConfig_Konica* m_page = nullptr;
+    std::unique_ptr<QSignalSpy> m_errors;
+    int m_sprayAnswers = 0;
+};
