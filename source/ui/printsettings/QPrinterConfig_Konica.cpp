@@ -365,14 +365,18 @@ void QPrinterConfig_Konica::DeInitialize()
 // ---------------------------------------------------------------------------------------------
 // Field patterns
 
-// A length is stored only when the field no longer shows the stored value.
+// Whether the operator changed a field filled with shown: values the box can show only rounded
+// count as unchanged while the box still shows them.
+bool QPrinterConfig_Konica::Changed(const QDoubleSpinBox* box, double shown)
+{
+    return box->value() != Shown(shown, box->decimals());
+}
+
 void QPrinterConfig_Konica::SaveLength(QDoubleSpinBox* box, double stored, const std::function<bool(double)>& store)
 {
     const double f = LengthFactor();
-    const double v = box->value();
-    if (v == Shown(stored * f, box->decimals()))
-        return;
-    store(v / f);
+    if (Changed(box, stored * f))
+        store(box->value() / f);
 }
 
 void QPrinterConfig_Konica::SaveInt(QDoubleSpinBox* box, int stored, const std::function<bool(int)>& store)
@@ -393,48 +397,41 @@ void QPrinterConfig_Konica::SaveOffset(QDoubleSpinBox* box, int index)
 // ---------------------------------------------------------------------------------------------
 // White-ink cycling
 
+// Each stored change goes to the board at once.
+void QPrinterConfig_Konica::SaveWhiteInk(QDoubleSpinBox* box, double stored, const std::function<bool(double)>& store)
+{
+    if (!Changed(box, stored))
+        return;
+    store(box->value());
+    SendWhiteInkCycleParam();
+}
+
 void QPrinterConfig_Konica::slot_SaveCycleTime()
 {
-    if (!m_pCfgParam)
-        return;
-    const double v = m_ui.q_sbCycleTime->value();
-    if (v == Shown(m_pCfgParam->get_CycleTime(), m_ui.q_sbCycleTime->decimals()))
-        return;
-    m_pCfgParam->set_CycleTime(v);
-    SendWhiteInkCycleParam();
+    if (m_pCfgParam)
+        SaveWhiteInk(m_ui.q_sbCycleTime, m_pCfgParam->get_CycleTime(),
+                     [this](double v) { return m_pCfgParam->set_CycleTime(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveCycleInterval()
 {
-    if (!m_pCfgParam)
-        return;
-    const double v = m_ui.q_sbCycleInterval->value();
-    if (v == Shown(m_pCfgParam->get_CycleInterval(), m_ui.q_sbCycleInterval->decimals()))
-        return;
-    m_pCfgParam->set_CycleInterval(v);
-    SendWhiteInkCycleParam();
+    if (m_pCfgParam)
+        SaveWhiteInk(m_ui.q_sbCycleInterval, m_pCfgParam->get_CycleInterval(),
+                     [this](double v) { return m_pCfgParam->set_CycleInterval(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveStirTime()
 {
-    if (!m_pCfgParam)
-        return;
-    const int v = int(m_ui.q_sbStirTime->value());
-    if (v == m_pCfgParam->get_StirTime())
-        return;
-    m_pCfgParam->set_StirTime(v);
-    SendWhiteInkCycleParam();
+    if (m_pCfgParam)
+        SaveWhiteInk(m_ui.q_sbStirTime, m_pCfgParam->get_StirTime(),
+                     [this](double v) { return m_pCfgParam->set_StirTime(int(v)); });
 }
 
 void QPrinterConfig_Konica::slot_SaveStirInterval()
 {
-    if (!m_pCfgParam)
-        return;
-    const int v = int(m_ui.q_sbStirInterval->value());
-    if (v == m_pCfgParam->get_StirInterval())
-        return;
-    m_pCfgParam->set_StirInterval(v);
-    SendWhiteInkCycleParam();
+    if (m_pCfgParam)
+        SaveWhiteInk(m_ui.q_sbStirInterval, m_pCfgParam->get_StirInterval(),
+                     [this](double v) { return m_pCfgParam->set_StirInterval(int(v)); });
 }
 
 void QPrinterConfig_Konica::SendWhiteInkCycleParam()
@@ -593,10 +590,9 @@ void QPrinterConfig_Konica::slot_SaveMaximumTolerancePosition()
         return;
     QDoubleSpinBox* box = m_ui.q_sbMaximumTolerancePosition;
     const double f = LengthFactor();
-    const double v = box->value();
-    if (v == Shown(double(m_shownBoardData.fMaxDeviationPos) * f, box->decimals()))
+    if (!Changed(box, double(m_shownBoardData.fMaxDeviationPos) * f))
         return;
-    const double inches = v / f;
+    const double inches = box->value() / f;
     if (ChangeBoardData([inches](_BOARD_DATA& rec) { rec.fMaxDeviationPos = float(inches); }))
         m_pCfgParam->set_fMaxoffsetpos(inches);
 }
@@ -604,9 +600,9 @@ void QPrinterConfig_Konica::slot_SaveMaximumTolerancePosition()
 void QPrinterConfig_Konica::slot_SaveDoubleYRatio()
 {
     QDoubleSpinBox* box = m_ui.q_sbDoubleYRatio;
-    const double v = box->value();
-    if (v == Shown(double(m_shownBoardData.fDoubleYRatio), box->decimals()))
+    if (!Changed(box, double(m_shownBoardData.fDoubleYRatio)))
         return;
+    const double v = box->value();
     ChangeBoardData([v](_BOARD_DATA& rec) { rec.fDoubleYRatio = float(v); });
 }
 
@@ -1174,9 +1170,8 @@ void QPrinterConfig_Konica::slot_SaveFilterWhiteTime()
 {
     if (!m_pCfgParam)
         return;
-    QDoubleSpinBox* box = m_ui.q_sbFilterWhiteTime;
-    if (box->value() != Shown(m_pCfgParam->get_fStepTime(), box->decimals()))
-        m_pCfgParam->set_fStepTime(box->value());
+    if (Changed(m_ui.q_sbFilterWhiteTime, m_pCfgParam->get_fStepTime()))
+        m_pCfgParam->set_fStepTime(m_ui.q_sbFilterWhiteTime->value());
 }
 
 void QPrinterConfig_Konica::SetStripeBit(int bit, bool bChecked)

@@ -134,9 +134,11 @@ private:
     bool InMillimetres() const;
     double LengthFactor() const;
     void SetLengthBox(QDoubleSpinBox* box, double minInch, double maxInch, double valueInch);
+    static bool Changed(const QDoubleSpinBox* box, double shown);
     void SaveLength(QDoubleSpinBox* box, double stored, const std::function<bool(double)>& store);
     void SaveInt(QDoubleSpinBox* box, int stored, const std::function<bool(int)>& store);
     void SaveOffset(QDoubleSpinBox* box, int index);
+    void SaveWhiteInk(QDoubleSpinBox* box, double stored, const std::function<bool(double)>& store);
     void SetLampSwitch(int bit, bool bChecked);
     void SetStripeBit(int bit, bool bChecked);
 
