@@ -116,6 +116,19 @@ public:
             WaitSprayAnswers(before + 1);
         return result;
     }
+    // A restart of the program: the settings load again from printer.ini, a new page is set up.
+    int Restart()
+    {
+        delete m_page;
+        m_page = nullptr;
+        int err = 0;
+        g_nPrinterId = -1;
+        QPrinterCfgParam::ReloadInstance(&err, 0);
+        g_nPrinterId = kTestPrinterId;
+        err = 0;
+        QPrinterCfgParam::ReloadInstance(&err, 0);
+        return err != 0 ? err : Start();
+    }
     bool WaitSprayAnswers(int count)
     {
         QElapsedTimer timer;
@@ -125,6 +138,8 @@ public:
         return m_sprayAnswers >= count;
     }
     int sprayAnswers() const { return m_sprayAnswers; }
+    // Result codes of the engine's answers to command 15, in order.
+    QList<int> sprayResults() const { return m_sprayResults; }
 
     QPrinterConfig_Konica* page() const { return m_page; }
     template <typename T> T* w(const char* name) const { return m_page->findChild<T*>(QLatin1String(name)); }
@@ -179,6 +194,7 @@ private:
         // As the main window routes it: the page shows command 15's answer, the record goes.
         if (nCmd == WB_CMD_IDLE_SPRAY && m_page) {
             m_page->maintainResponse(nCmd, p);
+            m_sprayResults << p->GetResult(0);
             ++m_sprayAnswers;
         }
         delete p;
@@ -193,4 +209,5 @@ private:
     QPrinterConfig_Konica* m_page = nullptr;
     std::unique_ptr<QSignalSpy> m_errors;
     int m_sprayAnswers = 0;
+    QList<int> m_sprayResults;
 };

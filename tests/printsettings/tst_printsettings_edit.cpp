@@ -34,6 +34,7 @@ private slots:
     void whiteInkCycle();
     void switchesAndChoices_data();
     void switchesAndChoices();
+    void keptAfterRestart();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -756,6 +757,58 @@ void TestPrintSettingsEdit::switchesAndChoices()
     // None of these reaches the board before the next print.
     for (const char* fn : {"SetSeviceSetting", "SetBoardData", "SetUVStatus", "SetWhiteInkCycleParam"})
         QVERIFY2(jpsim::journal(fn).empty(), fn);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestPrintSettingsEdit::keptAfterRestart()
+{
+    PrintSettingsRig rig;
+    QVERIFY(rig.ok());
+    rig.store()->set_PrinterType(0);
+    rig.store()->set_UIWhiteOrVarnish(1);
+    QCOMPARE(rig.Start(), 0);
+
+    PrintSettingsRig::Type(rig.spin("q_sbMediumLength"), "1234.5");
+    PrintSettingsRig::Type(rig.spin("q_sbRightDirLLampOff"), "-12.5");
+    PrintSettingsRig::Type(rig.spin("q_sbCleanSprayInterval"), "321");
+    PrintSettingsRig::Type(rig.edit("q_lnAutoCleanSpray"), "17");
+    PrintSettingsRig::Type(rig.spin("q_sbCycleTime"), "7.5");
+    rig.combo("q_comBoxXDiv")->setCurrentIndex(1);
+    rig.combo("q_comBoxEclosionIntensity")->setCurrentIndex(4);
+    PrintSettingsRig::Type(rig.edit("q_lnFeatherPercent"), "777");
+    rig.button("q_ckMirrorPrint")->click();
+    const bool leftDirR = !rig.button("q_ckLeftDirR")->isChecked();
+    rig.button("q_ckLeftDirR")->click();
+    rig.button("q_rdbPicture")->click();
+    rig.list("q_listColorsChoose")->item(2)->setCheckState(Qt::Checked);
+    rig.combo("q_comBoxStandardColor")->setCurrentIndex(2);
+    rig.list("q_listCMYK")->item(5)->setCheckState(Qt::Unchecked);
+    rig.combo("q_comBoxUVLampIntensityL")->setCurrentIndex(2);
+    if (!rig.button("q_ckCorrectionBias")->isChecked())
+        rig.button("q_ckCorrectionBias")->click();
+    PrintSettingsRig::Type(rig.spin("q_sbDoubleYRatio"), "0.95");
+    QVERIFY(rig.Reported(2).isEmpty());
+
+    QCOMPARE(rig.Restart(), 0);
+
+    QCOMPARE(rig.spin("q_sbMediumLength")->value(), 1234.5);
+    QCOMPARE(rig.spin("q_sbRightDirLLampOff")->value(), -12.5);
+    QCOMPARE(rig.spin("q_sbCleanSprayInterval")->value(), 321.0);
+    QCOMPARE(rig.edit("q_lnAutoCleanSpray")->text(), QStringLiteral("17pass"));
+    QCOMPARE(rig.spin("q_sbCycleTime")->value(), 7.5);
+    QCOMPARE(rig.combo("q_comBoxXDiv")->currentIndex(), 1);
+    QCOMPARE(rig.combo("q_comBoxEclosionIntensity")->currentIndex(), 4);
+    QCOMPARE(rig.edit("q_lnFeatherPercent")->text(), QStringLiteral("777"));
+    QVERIFY(rig.button("q_ckMirrorPrint")->isChecked());
+    QCOMPARE(rig.button("q_ckLeftDirR")->isChecked(), leftDirR);
+    QVERIFY(rig.button("q_rdbPicture")->isChecked());
+    QCOMPARE(rig.list("q_listColorsChoose")->item(2)->checkState(), Qt::Checked);
+    QCOMPARE(rig.combo("q_comBoxStandardColor")->currentIndex(), 2);
+    QCOMPARE(rig.list("q_listCMYK")->item(5)->checkState(), Qt::Unchecked);
+    QCOMPARE(rig.combo("q_comBoxUVLampIntensityL")->currentIndex(), 2);
+    QVERIFY(rig.button("q_ckCorrectionBias")->isChecked());
+    QCOMPARE(rig.spin("q_sbDoubleYRatio")->value(), 0.95);
 }
 
 QTEST_MAIN(TestPrintSettingsEdit)

@@ -308,7 +308,7 @@ void TestPrintSettingsSetup::sprayCommand()
     QCOMPARE(rig.Start(), 0);
 
     // Every start sends the stored flag once.
-    QCOMPARE(rig.sprayAnswers(), 1);
+    QCOMPARE(rig.sprayResults(), QList<int>{refused ? int(EngineProtocol::eErr_PrintParameter) : 0});
     QCOMPARE(rig.button("q_ckIdleCleanSpray")->isChecked(), stored);
     const auto sent = jpsim::journal("SetPrinterSetting_API");
     QCOMPARE(int(sent.size()), 1);
