@@ -1,0 +1,30 @@
+#include "SaveWholeFile.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+
+bool SaveWholeFile(const QString& strPath, const QByteArray& bytes, QString* pError)
+{
+    QString strError;
+    const QFileInfo info(strPath);
+    const QFileDevice::Permissions writeBits =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    QSaveFile file(strPath);
+    if (info.exists() && !(info.permissions() & writeBits)) {
+        strError = QCoreApplication::translate("SaveWholeFile", "the file is read-only");
+    } else if (!file.open(QIODevice::WriteOnly)) {
+        strError = file.errorString();
+    } else if (file.write(bytes) != bytes.size() || !file.flush()) {
+        // commit() does not look at a failed flush of the buffered data.
+        strError = file.errorString();
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        strError = file.errorString();
+    }
+    if (strError.isEmpty())
+        return true;
+    if (pError)
+        *pError = strError;
+    return false;
+}
