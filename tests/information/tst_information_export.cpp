@@ -1,0 +1,245 @@
+#include "InformationRig.h"
+
+#include <QDesktopServices>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+using ErrorSignal = void (QAbout::*)(int, QString, QString);
+const ErrorSignal kErrorSignal = QOverload<int, QString, QString>::of(&QAbout::signal_ErrorMessage);
+
+// Head too hot, in Chinese: UTF-8 in the alarm log, GB2312 in the export.
+const QByteArray kHotUtf8 = "\xE5\x96\xB7\xE5\xA4\xB4\xE6\xB8\xA9\xE5\xBA\xA6\xE8\xBF\x87\xE9\xAB\x98";
+const QByteArray kHotGb2312 = "\xC5\xE7\xCD\xB7\xCE\xC2\xB6\xC8\xB9\xFD\xB8\xDF";
+
+const QByteArray kAlarmLog = "No.\tDate\t\tTime\t\tContents\n"
+                             "12\t2020-01-02\t03:04:05\t\tA\tB\n"
+                             "13\t2020-01-02\t03:04:06\t\t"
+    + kHotUtf8 + "\n";
+const QByteArray kExported = "No.\tDate\t\tTime\t\tContents\r\n"
+                             "12\t2020-01-02\t03:04:05\t\tA\tB\r\n"
+                             "13\t2020-01-02\t03:04:06\t\t"
+    + kHotGb2312 + "\r\n";
+
+// Records the files handed to the desktop to be opened.
+class OpenedFiles : public QObject {
+    Q_OBJECT
+public:
+    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+} // namespace
+
+class TestInformationExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void logExportKeepsOtherFiles();
+    void logExportWithAFailedCopy();
+    void logExportWithoutPrinterOrFolder_data();
+    void logExportWithoutPrinterOrFolder();
+    void alarmExport_data();
+    void alarmExport();
+    void alarmExportReplacesAChosenFile();
+    void failedAlarmExport_data();
+    void failedAlarmExport();
+    void cancelledAlarmExport();
+
+private:
+    // The program's log files and a few that are no log files.
+    static void WriteLogs(InformationRig& rig);
+    static const QStringList kLogs;
+};
+
+const QStringList TestInformationExport::kLogs{"logrd.txt", "logrd.txt.1", "loguser.txt", "loguser.txt.1"};
+
+void TestInformationExport::WriteLogs(InformationRig& rig)
+{
+    for (const QString& name : kLogs) {
+        if (name != QLatin1String("logrd.txt")) // the program log writes its own
+            QVERIFY(WriteBytes(rig.program().path() + '/' + name, "log " + name.toUtf8() + "\n"));
+    }
+    QVERIFY(WriteBytes(rig.file("notes.txt"), "not a log\n"));
+    QVERIFY(WriteBytes(rig.file("catalog.txt"), "not a log\n"));
+}
+
+void TestInformationExport::logExportKeepsOtherFiles()
+{
+    InformationRig rig;
+    QVERIFY(rig.ok());
+    QCOMPARE(rig.initialize(), 0);
+    WriteLogs(rig);
+    QTemporaryDir chosen;
+    QVERIFY(QDir(chosen.path()).mkpath(QStringLiteral("log/keep")));
+    const QString target = chosen.path() + QStringLiteral("/log/");
+    QVERIFY(WriteBytes(target + "old.txt", "earlier export\n"));
+    QVERIFY(WriteBytes(target + "loguser.txt", "earlier user log\n"));
+
+    DialogAnswers answers(chosen.path());
+    rig.click("q_btnOperlogogExport");
+    QCOMPARE(answers.fileCaptions, QStringList{QStringLiteral("保存于...")});
+    QCOMPARE(answers.messageTitles, QStringList{"Tip"});
+    QCOMPARE(answers.messageTexts, QStringList{"Export log successfully"});
+
+    QStringList expected = kLogs;
+    expected << QStringLiteral("old.txt");
+    expected.sort();
+    QCOMPARE(QDir(target).entryList(QDir::Files, QDir::Name), expected);
+    for (const QString& name : kLogs)
+        QCOMPARE(ReadBytes(target + name), ReadBytes(rig.program().path() + '/' + name));
+    QCOMPARE(ReadBytes(target + "old.txt"), QByteArray("earlier export\n"));
+    QVERIFY(QFileInfo(target + "keep").isDir());
+}
+
+void TestInformationExport::logExportWithAFailedCopy()
+{
+    InformationRig rig;
+    QVERIFY(rig.ok());
+    QCOMPARE(rig.initialize(), 0);
+    WriteLogs(rig);
+    QTemporaryDir chosen;
+    // A folder in the way of one copy, not the last one.
+    QVERIFY(QDir(chosen.path()).mkpath(QStringLiteral("log/logrd.txt.1")));
+
+    DialogAnswers answers(chosen.path());
+    rig.click("q_btnOperlogogExport");
+    QCOMPARE(answers.messageTexts, QStringList{"Export log failed"});
+    for (const QString& name : {"logrd.txt", "loguser.txt", "loguser.txt.1"})
+        QCOMPARE(ReadBytes(chosen.path() + "/log/" + name), ReadBytes(rig.program().path() + '/' + name));
+}
+
+void TestInformationExport::logExportWithoutPrinterOrFolder_data()
+{
+    QTest::addColumn<int>("printerId");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("no printer in use") << -1 << false;
+    QTest::newRow("printer ID out of range") << 251 << false;
+    QTest::newRow("folder dialog cancelled") << 6 << true;
+}
+
+void TestInformationExport::logExportWithoutPrinterOrFolder()
+{
+    QFETCH(int, printerId);
+    QFETCH(bool, cancel);
+    InformationRig rig;
+    QVERIFY(rig.ok());
+    QCOMPARE(rig.initialize(), 0);
+    WriteLogs(rig);
+    g_nPrinterId = printerId;
+    QTemporaryDir chosen;
+
+    DialogAnswers answers(cancel ? QString() : chosen.path());
+    rig.click("q_btnOperlogogExport");
+    QCOMPARE(answers.fileCaptions.size(), 1);
+    QVERIFY(answers.messageTitles.isEmpty());
+    QVERIFY(!QFile::exists(chosen.path() + QStringLiteral("/log")));
+}
+
+void TestInformationExport::alarmExport_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("open it") << 1 << true;
+    QTest::newRow("leave it") << 2 << false;
+}
+
+void TestInformationExport::alarmExport()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, opened);
+    InformationRig rig;
+    QVERIFY(rig.ok());
+    QVERIFY(WriteBytes(rig.file("alarmlog.txt"), kAlarmLog));
+    QCOMPARE(rig.initialize(), 0);
+    QTemporaryDir chosen;
+    const QString path = chosen.path() + QStringLiteral("/alarms.txt");
+    OpenedFiles files;
+    QSignalSpy errors(rig.page(), kErrorSignal);
+
+    DialogAnswers answers(path);
+    answers.messageAnswer = answer;
+    rig.click("q_btnAlarmMGT");
+    QCOMPARE(answers.messageTitles, (QStringList{"Export Tips", "Export Finished"}));
+    QCOMPARE(answers.messageTexts, (QStringList{"Excel is not detected, the export file will be saved as txt format.",
+                                                "Open the exported file?       "}));
+    QCOMPARE(answers.fileCaptions, QStringList{"Save as"});
+    QCOMPARE(answers.fileFilters, QStringList{QStringLiteral("Txt文件(*.txt)")});
+    QCOMPARE(ReadBytes(path), kExported);
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(files.urls, opened ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>());
+}
+
+void TestInformationExport::alarmExportReplacesAChosenFile()
+{
+    InformationRig rig;
+    QVERIFY(rig.ok());
+    QVERIFY(WriteBytes(rig.file("alarmlog.txt"), kAlarmLog));
+    QCOMPARE(rig.initialize(), 0);
+    QTemporaryDir chosen;
+    const QString path = chosen.path() + QStringLiteral("/alarms.txt");
+    QVERIFY(WriteBytes(path, "an earlier export\n"));
+
+    DialogAnswers answers(path);
+    answers.messageAnswer = 2;
+    QVERIFY(rig.page()->slot_ErrLogsExport());
+    QCOMPARE(answers.replaceQuestions, 1);
+    QCOMPARE(answers.messageTitles.last(), QStringLiteral("Export Finished"));
+    QCOMPARE(ReadBytes(path), kExported);
+}
+
+void TestInformationExport::failedAlarmExport_data()
+{
+    QTest::addColumn<bool>("readOnlyTarget");
+    QTest::newRow("read-only file chosen") << true;
+    QTest::newRow("alarm log gone") << false;
+}
+
+void TestInformationExport::failedAlarmExport()
+{
+    QFETCH(bool, readOnlyTarget);
+    InformationRig rig;
+    QVERIFY(rig.ok());
+    QVERIFY(WriteBytes(rig.file("alarmlog.txt"), kAlarmLog));
+    QCOMPARE(rig.initialize(), 0);
+    QTemporaryDir chosen;
+    const QString path = chosen.path() + QStringLiteral("/alarms.txt");
+    QVERIFY(WriteBytes(path, "an earlier export\n"));
+    if (readOnlyTarget)
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    else
+        QVERIFY(QFile::remove(rig.file("alarmlog.txt")));
+    QSignalSpy errors(rig.page(), kErrorSignal);
+
+    DialogAnswers answers(path);
+    // A failed export is reported; the slot answers false only for a cancelled dialog.
+    QVERIFY(rig.page()->slot_ErrLogsExport());
+    QCOMPARE(answers.messageTitles, (QStringList{"Export Tips", "Tip"}));
+    QCOMPARE(answers.messageTexts.last(), QStringLiteral("Export alarm log file failed"));
+    QCOMPARE(ReadBytes(path), QByteArray("an earlier export\n"));
+    QCOMPARE(QDir(chosen.path()).entryList(QDir::Files), QStringList{"alarms.txt"});
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toInt(), 2);
+    QVERIFY2(errors.at(0).at(1).toString().startsWith("Failed to export the alarm log to " + path),
+             qPrintable(errors.at(0).at(1).toString()));
+}
+
+void TestInformationExport::cancelledAlarmExport()
+{
+    InformationRig rig;
+    QVERIFY(rig.ok());
+    QCOMPARE(rig.initialize(), 0);
+    DialogAnswers answers;
+    QVERIFY(!rig.page()->slot_ErrLogsExport());
+    QCOMPARE(answers.messageTitles, QStringList{"Export Tips"});
+    QCOMPARE(answers.fileCaptions.size(), 1);
+}
+
+QTEST_MAIN(TestInformationExport)
+#include "tst_information_export.moc"
