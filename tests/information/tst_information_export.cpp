@@ -35,6 +35,22 @@ public slots:
     void open(const QUrl& url) { urls << url; }
 };
 
+// A page set up over kAlarmLog, and a folder to export into.
+class AlarmExportRig : public InformationRig {
+    QTemporaryDir m_chosen;
+    bool m_ready = false;
+
+public:
+    AlarmExportRig() : path(m_chosen.path() + QStringLiteral("/alarms.txt"))
+    {
+        m_ready = ok() && WriteBytes(file("alarmlog.txt"), kAlarmLog) && initialize() == 0;
+    }
+    bool ready() const { return m_ready; }
+    QStringList chosenFolder() const { return QDir(m_chosen.path()).entryList(QDir::Files); }
+
+    const QString path;
+};
+
 } // namespace
 
 class TestInformationExport : public QObject {
@@ -111,7 +127,7 @@ void TestInformationExport::logExportWithAFailedCopy()
     DialogAnswers answers(chosen.path());
     rig.click("q_btnOperlogogExport");
     QCOMPARE(answers.messageTexts, QStringList{"Export log failed"});
-    for (const QString& name : {"logrd.txt", "loguser.txt", "loguser.txt.1"})
+    for (const char* name : {"logrd.txt", "loguser.txt", "loguser.txt.1"})
         QCOMPARE(ReadBytes(chosen.path() + "/log/" + name), ReadBytes(rig.program().path() + '/' + name));
 }
 
@@ -154,12 +170,9 @@ void TestInformationExport::alarmExport()
 {
     QFETCH(int, answer);
     QFETCH(bool, opened);
-    InformationRig rig;
-    QVERIFY(rig.ok());
-    QVERIFY(WriteBytes(rig.file("alarmlog.txt"), kAlarmLog));
-    QCOMPARE(rig.initialize(), 0);
-    QTemporaryDir chosen;
-    const QString path = chosen.path() + QStringLiteral("/alarms.txt");
+    AlarmExportRig rig;
+    QVERIFY(rig.ready());
+    const QString& path = rig.path;
     OpenedFiles files;
     QSignalSpy errors(rig.page(), kErrorSignal);
 
@@ -178,12 +191,9 @@ void TestInformationExport::alarmExport()
 
 void TestInformationExport::alarmExportReplacesAChosenFile()
 {
-    InformationRig rig;
-    QVERIFY(rig.ok());
-    QVERIFY(WriteBytes(rig.file("alarmlog.txt"), kAlarmLog));
-    QCOMPARE(rig.initialize(), 0);
-    QTemporaryDir chosen;
-    const QString path = chosen.path() + QStringLiteral("/alarms.txt");
+    AlarmExportRig rig;
+    QVERIFY(rig.ready());
+    const QString& path = rig.path;
     QVERIFY(WriteBytes(path, "an earlier export\n"));
 
     DialogAnswers answers(path);
@@ -204,12 +214,9 @@ void TestInformationExport::failedAlarmExport_data()
 void TestInformationExport::failedAlarmExport()
 {
     QFETCH(bool, readOnlyTarget);
-    InformationRig rig;
-    QVERIFY(rig.ok());
-    QVERIFY(WriteBytes(rig.file("alarmlog.txt"), kAlarmLog));
-    QCOMPARE(rig.initialize(), 0);
-    QTemporaryDir chosen;
-    const QString path = chosen.path() + QStringLiteral("/alarms.txt");
+    AlarmExportRig rig;
+    QVERIFY(rig.ready());
+    const QString& path = rig.path;
     QVERIFY(WriteBytes(path, "an earlier export\n"));
     if (readOnlyTarget)
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
@@ -223,7 +230,7 @@ void TestInformationExport::failedAlarmExport()
     QCOMPARE(answers.messageTitles, (QStringList{"Export Tips", "Tip"}));
     QCOMPARE(answers.messageTexts.last(), QStringLiteral("Export alarm log file failed"));
     QCOMPARE(ReadBytes(path), QByteArray("an earlier export\n"));
-    QCOMPARE(QDir(chosen.path()).entryList(QDir::Files), QStringList{"alarms.txt"});
+    QCOMPARE(rig.chosenFolder(), QStringList{"alarms.txt"});
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(0).toInt(), 2);
     QVERIFY2(errors.at(0).at(1).toString().startsWith("Failed to export the alarm log to " + path),

@@ -22,7 +22,7 @@ QImage Picture(const QString& resource)
 
 QImage Shown(const QLabel* label)
 {
-    return label->pixmap() ? label->pixmap()->toImage() : QImage();
+    return label->pixmap(Qt::ReturnByValue).toImage();
 }
 
 // The first PRT element of the SetupList of a printer list file, as the start-up reads it.

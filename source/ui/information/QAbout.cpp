@@ -63,8 +63,8 @@ QAbout::QAbout(QWidget* parent) : QWidget(parent)
     ui.q_lbPrinterCharact->setTextFormat(Qt::PlainText);
     ui.q_lbPeripheralVersion->setTextFormat(Qt::PlainText);
     // The reader's failures are the page's own.
-    connect(&m_printerList, SIGNAL(signal_ErrorMessage(int,QString,QString)), this,
-            SIGNAL(signal_ErrorMessage(int,QString,QString)));
+    connect(&m_printerList, &QPrinterListReader::signal_ErrorMessage, this,
+            QOverload<int, QString, QString>::of(&QAbout::signal_ErrorMessage));
 }
 
 QAbout::~QAbout()
