@@ -108,11 +108,11 @@ int QAbout::Initialize()
 
     LoadAlarmLog();
 
-    connect(ui.q_listviewPrinter, SIGNAL(clicked(const QModelIndex&)), this, SLOT(slot_ChoicePrinter(const QModelIndex&)));
-    connect(ui.q_btnSetupPrinter, SIGNAL(clicked(bool)), this, SLOT(slot_SetupPrinter()));
-    connect(ui.q_btnOperlogogExport, SIGNAL(clicked(bool)), this, SLOT(slot_LogExport()));
-    connect(ui.q_btnAlarmMGT, SIGNAL(clicked(bool)), this, SLOT(slot_ErrLogsExport()));
-    connect(ui.q_btnClearErrLogs, SIGNAL(clicked(bool)), this, SLOT(slot_ClearErrLogs()));
+    connect(ui.q_listviewPrinter, &QListView::clicked, this, &QAbout::slot_ChoicePrinter);
+    connect(ui.q_btnSetupPrinter, &QPushButton::clicked, this, &QAbout::slot_SetupPrinter);
+    connect(ui.q_btnOperlogogExport, &QPushButton::clicked, this, &QAbout::slot_LogExport);
+    connect(ui.q_btnAlarmMGT, &QPushButton::clicked, this, &QAbout::slot_ErrLogsExport);
+    connect(ui.q_btnClearErrLogs, &QPushButton::clicked, this, &QAbout::slot_ClearErrLogs);
 
     m_nSystemOfUnit = m_pPrinterCfg->get_systemofunit();
     ui.q_lbTotalPrintedLen->setText(LengthText(m_pPrinterCfg->get_totalprintedlength(), 0));
