@@ -1,12 +1,76 @@
 #include "QFactoryConfiguration_Konica.h"
 
+#include "BoardDataRecord.h"
 #include "JobPrint.h"
+#include "JobPrintRecords.h"
 #include "QPrinterCfgParam.h"
 
+#include <QSignalBlocker>
+
+#include <cmath>
 #include <cstring>
+#include <limits>
+
+namespace {
+
+const double kMmPerInch = 25.4;
+// Largest platform distance and largest buffer distance, in inches.
+const double kMaxPlatformInches = 78.74;
+const double kMaxBufferInches = 40.0;
+const double kMaxWidthShown = 6000.0;
+const double kMaxPrintResolution = 1200.0;
+const double kMaxYResolution = 500000.0;
+const double kMaxFireFreq = 25000.0;
+
+// Grating resolutions in the order of the combo's items.
+const unsigned int kGratingResolutions[] = {300, 600, 360, 720, 25400};
+
+const int kDepth1Bit = 1;
+const int kDepth2Bit = 2;
+const int kMaxGrayLevel = 3;
+
+// The board's gray levels are 0 to 3; anything else shows as 0, so it can never go back as -1.
+int GrayLevelIndex(unsigned char ucLevel)
+{
+    return ucLevel <= kMaxGrayLevel ? ucLevel : 0;
+}
+
+unsigned char GrayLevelOf(const QComboBox* pBox)
+{
+    const int nIndex = pBox->currentIndex();
+    return static_cast<unsigned char>(nIndex >= 0 && nIndex <= kMaxGrayLevel ? nIndex : 0);
+}
+
+// Rounds to the nearest whole number; false when the result does not fit 0..nMax.
+bool RoundInto(double dValue, double dMax, unsigned int* pResult)
+{
+    if (!std::isfinite(dValue))
+        return false;
+    const double dRounded = std::round(dValue);
+    if (dRounded < 0 || dRounded > dMax)
+        return false;
+    *pResult = static_cast<unsigned int>(dRounded);
+    return true;
+}
+
+// Bytes 64 to 67 and 97 to 100 are the page's to set before the record is shown or saved.
+void ApplyFixedBytes(_BOARD_SETTING& setting)
+{
+    setting.nValidMark = JP_BOARD_SETTING_VALID_MARK;
+    if (setting.nHeadBoardNum == 1)
+        setting.ucFixed97 = 1;
+    else if (setting.nHeadBoardNum == 2)
+        setting.ucFixed97 = 3;
+    setting.ucFixed98 = 0;
+    setting.ucFixed99 = 3;
+    setting.ucFixed100 = 1;
+}
+
+} // namespace
 
 QFactoryConfiguration_Konica::QFactoryConfiguration_Konica(QWidget* parent) : QWidget(parent)
 {
+    m_ui.setupUi(this);
 }
 
 QFactoryConfiguration_Konica::~QFactoryConfiguration_Konica()
@@ -16,24 +80,142 @@ QFactoryConfiguration_Konica::~QFactoryConfiguration_Konica()
 
 int QFactoryConfiguration_Konica::Initialize()
 {
+    int nErr = 0;
+    m_pCfgParam = m_pCfgParam ? QPrinterCfgParam::ReloadInstance(&nErr, 0) : QPrinterCfgParam::GetInstance(&nErr, 0);
     if (!m_pCfgParam) {
-        int nErr = 0;
-        m_pCfgParam = QPrinterCfgParam::GetInstance(&nErr, 0);
+        // Without the settings nothing here can be shown or stored.
+        setEnabled(false);
+        return 0;
     }
 
-    // After a failed read the record keeps its zeros, and a print resolution of 0 stops here.
-    _BOARD_SETTING boardSetting;
-    std::memset(&boardSetting, 0, sizeof(boardSetting));
-    GetBoardSetting(&boardSetting);
-    if (boardSetting.nPrintResolution == 0)
-        return 0;
+    m_pBoardSetting.reset(new _BOARD_SETTING);
+    m_pBoardData.reset(new _BOARD_DATA);
+    std::memset(m_pBoardSetting.get(), 0, sizeof(_BOARD_SETTING));
+    std::memset(m_pBoardData.get(), 0, sizeof(_BOARD_DATA));
+
+    // A record that could not be read is never written back: the fields that would save it stay
+    // unconnected.
+    const bool bDataRead = ReadBoardData(*m_pBoardData);
+    if (!bDataRead)
+        emit signal_ErrorMessage(2, tr("Failed to read board data!"), QString());
+    const bool bSettingRead = GetBoardSetting(m_pBoardSetting.get()) != 0;
+    if (!bSettingRead)
+        emit signal_ErrorMessage(2, tr("Failed to read board setting!"), QString());
+
+    ApplyFixedBytes(*m_pBoardSetting);
+
+    const double dUnit = IsMetric() ? kMmPerInch : 1.0;
+    m_ui.q_sbWidth->setRange(0, kMaxWidthShown);
+    // Whole dots per inch.
+    m_ui.q_sbPrintResolution->setDecimals(0);
+    m_ui.q_sbPrintResolution->setRange(0, kMaxPrintResolution);
+    ShowFactorySettings();
+
+    if (m_pCfgParam->get_PrinterType() == 1) {
+        m_ui.q_lbPlatformYDis->hide();
+        m_ui.q_sbPlatformDistanceY->hide();
+        m_pCfgParam->set_FlatSpaceY(0);
+    }
+
+    m_ui.q_sbFireFreq->setRange(0, kMaxFireFreq);
+    m_ui.q_comBoxColorMode->clear();
+    const int nModes = m_pCfgParam->get_cntofcolormode();
+    for (int i = 0; i < nModes; ++i)
+        m_ui.q_comBoxColorMode->addItem(m_pCfgParam->get_colorModeName(i).toUpper());
+    m_ui.q_comBoxColorMode->setCurrentIndex(m_pCfgParam->get_CurrentColorMode());
+
+    const auto unique = static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection);
+    connect(m_ui.q_comBoxWhiteNumber, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &QFactoryConfiguration_Konica::slot_SaveWhiteNumber, unique);
+    connect(m_ui.pushBtn_FireFreq_Set, &QPushButton::clicked, this, &QFactoryConfiguration_Konica::Slot_SetFireFreq,
+            unique);
+    connect(m_ui.pushBtn_ColorDeep_Set, &QPushButton::clicked, this, &QFactoryConfiguration_Konica::Slot_SetColorDeep,
+            unique);
+    connect(m_ui.q_comBoxColorDeep, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &QFactoryConfiguration_Konica::slot_CurColorDeepChange, unique);
+    connect(m_ui.pushBtn_ColorMode_Set, &QPushButton::clicked, this, &QFactoryConfiguration_Konica::Slot_SetColorMode,
+            unique);
 
     unsigned char grayMap[4] = {0, 0, 0, 0};
     int nUnused = 0;
-    const int nResult = SetGetBoardGrayMap(grayMap, &nUnused, 0);
-    if (nResult == 0)
+    const int nResult = SetGetBoardGrayMap(grayMap, &nUnused, JP_GRAYMAP_READ);
+    if (nResult == 0) {
         emit signal_ErrorMessage(2, tr("Failed to read Board gray map!"), QString());
+    } else if (grayMap[0] == kDepth1Bit) {
+        m_ui.q_comBoxColorDeep->setCurrentIndex(0);
+        m_ui.q_comBoxSmall->setCurrentIndex(GrayLevelIndex(grayMap[1]));
+        m_ui.q_comBoxMiddle->hide();
+        m_ui.q_comBoxLarge->hide();
+    } else if (grayMap[0] == kDepth2Bit) {
+        m_ui.q_comBoxColorDeep->setCurrentIndex(1);
+        m_ui.q_comBoxSmall->setCurrentIndex(GrayLevelIndex(grayMap[1]));
+        m_ui.q_comBoxMiddle->show();
+        m_ui.q_comBoxMiddle->setCurrentIndex(GrayLevelIndex(grayMap[2]));
+        m_ui.q_comBoxLarge->show();
+        m_ui.q_comBoxLarge->setCurrentIndex(GrayLevelIndex(grayMap[3]));
+    }
+
+    // Distances are kept in dots of the print resolution: without one they mean nothing.
+    if (!bDataRead || !bSettingRead || m_pBoardSetting->nPrintResolution == 0)
+        return 0;
+
+    m_ui.q_sbPlatformDistanceX->setRange(0, kMaxPlatformInches * dUnit);
+    m_ui.q_sbPlatformDistanceY->setRange(0, kMaxPlatformInches * dUnit);
+    ShowValue(m_ui.q_sbPlatformDistanceY, m_pCfgParam->get_FlatSpaceY() * dUnit);
+    m_ui.q_sbYResolution->setRange(0, kMaxYResolution);
+    m_ui.q_sbOriginEndBufferDistance->setRange(0, kMaxBufferInches * dUnit);
+    m_ui.q_sbEndBufferDistance->setRange(0, kMaxBufferInches * dUnit);
+    ShowExtendedSettings();
+    ShowBoardData();
+
+    ConnectRecordFields();
+
+    m_ui.q_lbZDefaultPos->hide();
+    m_ui.q_sbZDefaultLocation->hide();
+    m_ui.q_lbMaxDevPos->hide();
+    m_ui.q_sbMaximumDeviatonPosition->hide();
     return nResult;
+}
+
+void QFactoryConfiguration_Konica::ConnectRecordFields()
+{
+    using Page = QFactoryConfiguration_Konica;
+    const auto unique = static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection);
+    const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
+
+    connect(m_ui.q_ckUseGrateEncoder, &QAbstractButton::clicked, this, &Page::slot_UseGrateEncoderChecked, unique);
+    connect(m_ui.q_ckUseServoEncoder, &QAbstractButton::clicked, this, &Page::slot_UseServoEncoderChecked, unique);
+    connect(m_ui.q_ckCarOnTheRight, &QAbstractButton::clicked, this, &Page::slot_CarOnTheRightChecked, unique);
+    connect(m_ui.q_ckSupportZaxisMeasure, &QAbstractButton::clicked, this, &Page::slot_SupportZaxisMeasureChecked,
+            unique);
+    connect(m_ui.q_comBoxColor, indexChanged, this, &Page::slot_CurColorChange, unique);
+    connect(m_ui.q_comBoxGroup, indexChanged, this, &Page::slot_CurGroupChange, unique);
+    connect(m_ui.q_comBoxHeadType, indexChanged, this, &Page::slot_CurHeadType, unique);
+    connect(m_ui.q_sbWidth, &QAbstractSpinBox::editingFinished, this, &Page::slot_SaveWidth, unique);
+    connect(m_ui.q_sbPrintResolution, &QAbstractSpinBox::editingFinished, this, &Page::slot_SavePrintResolution,
+            unique);
+    connect(m_ui.q_sbPlatformDistanceX, &QAbstractSpinBox::editingFinished, this, &Page::slot_SavePlatformDistanceX,
+            unique);
+    connect(m_ui.q_sbPlatformDistanceY, &QAbstractSpinBox::editingFinished, this, &Page::slot_SavePlatformDistanceY,
+            unique);
+    connect(m_ui.q_sbYResolution, &QAbstractSpinBox::editingFinished, this, &Page::slot_SaveYResolution, unique);
+    connect(m_ui.q_sbOriginEndBufferDistance, &QAbstractSpinBox::editingFinished, this,
+            &Page::slot_SaveOriginEndBufferDistance, unique);
+    connect(m_ui.q_sbEndBufferDistance, &QAbstractSpinBox::editingFinished, this, &Page::slot_SaveEndBufferDistance,
+            unique);
+    connect(m_ui.q_sbHeadBoardNumber, &QAbstractSpinBox::editingFinished, this, &Page::slot_SaveHeadBoardNumber,
+            unique);
+    connect(m_ui.q_ckPort1, &QAbstractButton::clicked, this, &Page::slot_Port1Checked, unique);
+    connect(m_ui.q_ckPort2, &QAbstractButton::clicked, this, &Page::slot_Port2Checked, unique);
+    connect(m_ui.q_ckPort3, &QAbstractButton::clicked, this, &Page::slot_Port3Checked, unique);
+    connect(m_ui.q_ckPort4, &QAbstractButton::clicked, this, &Page::slot_Port4Checked, unique);
+    connect(m_ui.q_ckPort2_1, &QAbstractButton::clicked, this, &Page::slot_Port2_1Checked, unique);
+    connect(m_ui.q_ckPort2_2, &QAbstractButton::clicked, this, &Page::slot_Port2_2Checked, unique);
+    connect(m_ui.q_ckPort2_3, &QAbstractButton::clicked, this, &Page::slot_Port2_3Checked, unique);
+    connect(m_ui.q_ckPort2_4, &QAbstractButton::clicked, this, &Page::slot_Port2_4Checked, unique);
+    connect(m_ui.q_comBoxGratingResolution, indexChanged, this, &Page::slot_CurGratingResolutionChange, unique);
+    connect(m_ui.q_comBoxTopologicalMode, indexChanged, this, &Page::slot_CurTopologicalModeChange, unique);
+    connect(m_ui.Btn_SaveParam, &QAbstractButton::clicked, this, &Page::Slot_SaveParam, unique);
 }
 
 void QFactoryConfiguration_Konica::DeInitialize()
@@ -42,9 +224,472 @@ void QFactoryConfiguration_Konica::DeInitialize()
         m_pCfgParam->Release();
         m_pCfgParam = nullptr;
     }
+    m_pBoardSetting.reset();
+    m_pBoardData.reset();
+}
+
+bool QFactoryConfiguration_Konica::IsMetric() const
+{
+    return m_pCfgParam && m_pCfgParam->get_systemofunit() == 0;
+}
+
+double QFactoryConfiguration_Konica::Inches(double dShown) const
+{
+    return IsMetric() ? dShown / kMmPerInch : dShown;
+}
+
+void QFactoryConfiguration_Konica::ShowValue(QDoubleSpinBox* pBox, double dValue)
+{
+    const QSignalBlocker blocker(pBox);
+    pBox->setValue(dValue);
+    // What the box holds after its range and decimals, so that leaving it untouched stores nothing.
+    m_shown.insert(pBox, pBox->value());
+}
+
+void QFactoryConfiguration_Konica::ShowFactorySettings()
+{
+    const _BOARD_SETTING& setting = *m_pBoardSetting;
+    const bool bGrating = setting.nEncoder != 0;
+    {
+        const QSignalBlocker b1(m_ui.q_ckUseGrateEncoder), b2(m_ui.q_ckUseServoEncoder);
+        m_ui.q_ckUseGrateEncoder->setChecked(bGrating);
+        m_ui.q_ckUseServoEncoder->setChecked(!bGrating);
+    }
+    {
+        const QSignalBlocker b1(m_ui.q_ckCarOnTheRight), b2(m_ui.q_ckSupportZaxisMeasure);
+        m_ui.q_ckCarOnTheRight->setChecked((setting.unFlags & JP_BOARD_FLAG_CARRIAGE_RIGHT) != 0);
+        m_ui.q_ckSupportZaxisMeasure->setChecked((setting.unFlags & JP_BOARD_FLAG_Z_MEASURING) != 0);
+    }
+    {
+        const QSignalBlocker b1(m_ui.q_comBoxColor), b2(m_ui.q_comBoxGroup), b3(m_ui.q_comBoxHeadType),
+            b4(m_ui.q_comBoxTopologicalMode), b5(m_ui.q_comBoxWhiteNumber);
+        m_ui.q_comBoxColor->setCurrentIndex(setting.nColorNum - 1);
+        m_ui.q_comBoxGroup->setCurrentIndex(setting.nGroupNum - 1);
+        m_ui.q_comBoxHeadType->setCurrentIndex(0);
+        m_ui.q_comBoxTopologicalMode->setCurrentIndex(setting.nTopologicalMode);
+        m_ui.q_comBoxWhiteNumber->setCurrentIndex(setting.nWhiteInkNum);
+    }
+    const double dWidth = setting.nWidth * 100.0;
+    ShowValue(m_ui.q_sbWidth, IsMetric() ? dWidth : dWidth / kMmPerInch);
+
+    const bool bBoard2 = setting.nTopologicalMode >= 2;
+    m_ui.q_lbBoard2->setVisible(bBoard2);
+    for (QCheckBox* pBox : {m_ui.q_ckPort2_1, m_ui.q_ckPort2_2, m_ui.q_ckPort2_3, m_ui.q_ckPort2_4})
+        pBox->setVisible(bBoard2);
+
+    ShowValue(m_ui.q_sbPrintResolution, setting.nPrintResolution);
+}
+
+void QFactoryConfiguration_Konica::ShowExtendedSettings()
+{
+    const _BOARD_SETTING& setting = *m_pBoardSetting;
+    const double dResolution = setting.nPrintResolution;
+    const double dUnit = IsMetric() ? kMmPerInch : 1.0;
+    if (dResolution > 0) {
+        ShowValue(m_ui.q_sbPlatformDistanceX, setting.nPlatformDisX / dResolution * dUnit);
+        ShowValue(m_ui.q_sbOriginEndBufferDistance, setting.nOriginEndBufferDis / dResolution * dUnit);
+        ShowValue(m_ui.q_sbEndBufferDistance, setting.nEndBufferDis / dResolution * dUnit);
+    }
+
+    int nGrating = 0;
+    for (int i = 0; i < int(sizeof kGratingResolutions / sizeof kGratingResolutions[0]); ++i) {
+        if (kGratingResolutions[i] == setting.nGratingResolution) {
+            nGrating = i;
+            break;
+        }
+    }
+    {
+        const QSignalBlocker blocker(m_ui.q_comBoxGratingResolution);
+        m_ui.q_comBoxGratingResolution->setCurrentIndex(nGrating);
+    }
+
+    ShowValue(m_ui.q_sbHeadBoardNumber, setting.nHeadBoardNum);
+
+    QCheckBox* const ports[8] = {m_ui.q_ckPort1,   m_ui.q_ckPort2,   m_ui.q_ckPort3,   m_ui.q_ckPort4,
+                                 m_ui.q_ckPort2_1, m_ui.q_ckPort2_2, m_ui.q_ckPort2_3, m_ui.q_ckPort2_4};
+    for (int nBit = 0; nBit < 8; ++nBit) {
+        QCheckBox* pBox = ports[nBit];
+        const QSignalBlocker blocker(pBox);
+        pBox->setChecked((setting.nAdapterPorts >> nBit) & 1u);
+    }
+}
+
+void QFactoryConfiguration_Konica::ShowBoardData()
+{
+    ShowValue(m_ui.q_sbYResolution, m_pBoardData->nYResolution);
+}
+
+bool QFactoryConfiguration_Konica::ChangedValue(QDoubleSpinBox* pBox, double* pValue) const
+{
+    if (!m_pBoardSetting || !m_pBoardData)
+        return false;
+    *pValue = pBox->value();
+    return *pValue != m_shown.value(pBox, std::numeric_limits<double>::quiet_NaN());
+}
+
+void QFactoryConfiguration_Konica::Refuse(QDoubleSpinBox* pBox)
+{
+    const QSignalBlocker blocker(pBox);
+    pBox->setValue(m_shown.value(pBox, 0.0));
+}
+
+void QFactoryConfiguration_Konica::Accept(QDoubleSpinBox* pBox)
+{
+    m_shown.insert(pBox, pBox->value());
+}
+
+bool QFactoryConfiguration_Konica::DotsOf(QDoubleSpinBox* pBox, unsigned int* pDots)
+{
+    double dValue = 0;
+    if (!ChangedValue(pBox, &dValue))
+        return false;
+    // Dots of the print resolution the record holds now; a later change of the resolution leaves
+    // them as they are.
+    if (!RoundInto(Inches(dValue) * m_pBoardSetting->nPrintResolution, std::numeric_limits<unsigned int>::max(),
+                   pDots)) {
+        Refuse(pBox);
+        return false;
+    }
+    Accept(pBox);
+    return true;
+}
+
+void QFactoryConfiguration_Konica::SetPortBit(int nBit, bool bChecked)
+{
+    if (!m_pBoardSetting)
+        return;
+    const unsigned int unMask = 1u << nBit;
+    const unsigned int unPorts = m_pBoardSetting->nAdapterPorts;
+    m_pBoardSetting->nAdapterPorts = static_cast<std::uint8_t>(bChecked ? (unPorts | unMask) : (unPorts & ~unMask));
+}
+
+void QFactoryConfiguration_Konica::SetFlag(unsigned int unFlag, bool bChecked)
+{
+    if (!m_pBoardSetting)
+        return;
+    if (bChecked)
+        m_pBoardSetting->unFlags |= unFlag;
+    else
+        m_pBoardSetting->unFlags &= ~unFlag;
+}
+
+void QFactoryConfiguration_Konica::slot_UseGrateEncoderChecked(bool)
+{
+    if (!m_pBoardSetting)
+        return;
+    m_pBoardSetting->nEncoder = 1;
+    m_pCfgParam->set_m_nEncoder(1);
+}
+
+void QFactoryConfiguration_Konica::slot_UseServoEncoderChecked(bool)
+{
+    if (!m_pBoardSetting)
+        return;
+    m_pBoardSetting->nEncoder = 0;
+    m_pCfgParam->set_m_nEncoder(0);
+}
+
+void QFactoryConfiguration_Konica::slot_WhiteInkOnTheRrightChecked(bool) {}
+void QFactoryConfiguration_Konica::slot_DielectricSensorChecked(bool) {}
+void QFactoryConfiguration_Konica::slot_SupportZEndPointSensorChecked(bool) {}
+void QFactoryConfiguration_Konica::slot_Xaar382PxielModeChecked(bool) {}
+
+void QFactoryConfiguration_Konica::slot_NozzleStaggeredChecked(bool bChecked)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_m_nBitFlag(bChecked ? 1 : 0);
+}
+
+void QFactoryConfiguration_Konica::slot_VerticalAlignmentChecked(bool bChecked)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_m_nBitFlag(bChecked ? 2 : 0);
+}
+
+void QFactoryConfiguration_Konica::slot_ColorDislocationChecked(bool bChecked)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_m_nBitFlag(bChecked ? 4 : 0);
+}
+
+void QFactoryConfiguration_Konica::slot_MirrorArrangementChecked(bool bChecked)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_m_nBitFlag(bChecked ? 8 : 0);
+}
+
+void QFactoryConfiguration_Konica::slot_CarOnTheRightChecked(bool bChecked)
+{
+    SetFlag(JP_BOARD_FLAG_CARRIAGE_RIGHT, bChecked);
+}
+
+void QFactoryConfiguration_Konica::slot_SupportZaxisMeasureChecked(bool bChecked)
+{
+    SetFlag(JP_BOARD_FLAG_Z_MEASURING, bChecked);
+}
+
+void QFactoryConfiguration_Konica::slot_Port1Checked(bool bChecked) { SetPortBit(0, bChecked); }
+void QFactoryConfiguration_Konica::slot_Port2Checked(bool bChecked) { SetPortBit(1, bChecked); }
+void QFactoryConfiguration_Konica::slot_Port3Checked(bool bChecked) { SetPortBit(2, bChecked); }
+void QFactoryConfiguration_Konica::slot_Port4Checked(bool bChecked) { SetPortBit(3, bChecked); }
+void QFactoryConfiguration_Konica::slot_Port2_1Checked(bool bChecked) { SetPortBit(4, bChecked); }
+void QFactoryConfiguration_Konica::slot_Port2_2Checked(bool bChecked) { SetPortBit(5, bChecked); }
+void QFactoryConfiguration_Konica::slot_Port2_3Checked(bool bChecked) { SetPortBit(6, bChecked); }
+void QFactoryConfiguration_Konica::slot_Port2_4Checked(bool bChecked) { SetPortBit(7, bChecked); }
+
+void QFactoryConfiguration_Konica::slot_CurColorChange(int nIndex)
+{
+    if (m_pBoardSetting)
+        m_pBoardSetting->nColorNum = static_cast<std::uint8_t>(nIndex + 1);
+}
+
+void QFactoryConfiguration_Konica::slot_CurGroupChange(int nIndex)
+{
+    if (m_pBoardSetting)
+        m_pBoardSetting->nGroupNum = static_cast<std::int8_t>(nIndex + 1);
+}
+
+void QFactoryConfiguration_Konica::slot_CurHeadType(int) {}
+void QFactoryConfiguration_Konica::slot_PrintColorSerialNumber1(int) {}
+void QFactoryConfiguration_Konica::slot_PrintColorSerialNumber2(int) {}
+void QFactoryConfiguration_Konica::slot_PrintColorSerialNumber3(int) {}
+void QFactoryConfiguration_Konica::slot_PrintColorSerialNumber4(int) {}
+
+void QFactoryConfiguration_Konica::slot_CurGratingResolutionChange(int nIndex)
+{
+    if (m_pBoardSetting && nIndex >= 0 && nIndex < int(sizeof kGratingResolutions / sizeof kGratingResolutions[0]))
+        m_pBoardSetting->nGratingResolution = kGratingResolutions[nIndex];
+}
+
+void QFactoryConfiguration_Konica::slot_CurTopologicalModeChange(int nIndex)
+{
+    if (!m_pBoardSetting)
+        return;
+    m_pBoardSetting->nTopologicalMode = static_cast<std::uint8_t>(nIndex);
+    const bool bBoard2 = nIndex == 2;
+    m_ui.q_lbBoard2->setVisible(bBoard2);
+    for (QCheckBox* pBox : {m_ui.q_ckPort2_1, m_ui.q_ckPort2_2, m_ui.q_ckPort2_3, m_ui.q_ckPort2_4})
+        pBox->setVisible(bBoard2);
+}
+
+void QFactoryConfiguration_Konica::slot_CurAxisChange(int) {}
+void QFactoryConfiguration_Konica::slot_CurDirectionChange(int) {}
+void QFactoryConfiguration_Konica::slot_CurModeChange(int) {}
+
+void QFactoryConfiguration_Konica::slot_SaveWidth()
+{
+    QDoubleSpinBox* pBox = m_ui.q_sbWidth;
+    double dValue = 0;
+    if (!ChangedValue(pBox, &dValue))
+        return;
+    const double dWidth = IsMetric() ? dValue / 100.0 : dValue * kMmPerInch / 100.0;
+    unsigned int unWidth = 0;
+    if (!RoundInto(dWidth, std::numeric_limits<std::uint8_t>::max(), &unWidth)) {
+        Refuse(pBox);
+        return;
+    }
+    m_pBoardSetting->nWidth = static_cast<std::uint8_t>(unWidth);
+    Accept(pBox);
+}
+
+void QFactoryConfiguration_Konica::slot_SaveColorSpace() {}
+void QFactoryConfiguration_Konica::slot_SaveGroupSpace() {}
+void QFactoryConfiguration_Konica::slot_SaveYSpace() {}
+void QFactoryConfiguration_Konica::slot_SaveAngle() {}
+
+void QFactoryConfiguration_Konica::slot_SaveWhiteNumber()
+{
+    if (m_pBoardSetting)
+        m_pBoardSetting->nWhiteInkNum = static_cast<std::uint8_t>(m_ui.q_comBoxWhiteNumber->currentIndex());
+}
+
+void QFactoryConfiguration_Konica::slot_SaveColorNumOfCoat() {}
+
+void QFactoryConfiguration_Konica::slot_SavePrintResolution()
+{
+    QDoubleSpinBox* pBox = m_ui.q_sbPrintResolution;
+    double dValue = 0;
+    unsigned int unResolution = 0;
+    if (!ChangedValue(pBox, &dValue))
+        return;
+    if (!RoundInto(dValue, std::numeric_limits<std::uint32_t>::max(), &unResolution)) {
+        Refuse(pBox);
+        return;
+    }
+    m_pBoardSetting->nPrintResolution = unResolution;
+    Accept(pBox);
+}
+
+void QFactoryConfiguration_Konica::slot_SavePlatformDistanceX()
+{
+    unsigned int unDots = 0;
+    if (DotsOf(m_ui.q_sbPlatformDistanceX, &unDots))
+        m_pBoardSetting->nPlatformDisX = unDots;
+}
+
+void QFactoryConfiguration_Konica::slot_SavePlatformDistanceY()
+{
+    QDoubleSpinBox* pBox = m_ui.q_sbPlatformDistanceY;
+    double dValue = 0;
+    if (!ChangedValue(pBox, &dValue))
+        return;
+    const double dInches = Inches(dValue);
+    if (dInches != m_pCfgParam->get_FlatSpaceY())
+        m_pCfgParam->set_FlatSpaceY(dInches);
+    Accept(pBox);
+}
+
+void QFactoryConfiguration_Konica::slot_SaveYResolution()
+{
+    QDoubleSpinBox* pBox = m_ui.q_sbYResolution;
+    double dValue = 0;
+    unsigned int unResolution = 0;
+    if (!ChangedValue(pBox, &dValue))
+        return;
+    if (!RoundInto(dValue, std::numeric_limits<std::uint32_t>::max(), &unResolution)) {
+        Refuse(pBox);
+        return;
+    }
+    m_pBoardData->nYResolution = unResolution;
+    Accept(pBox);
+}
+
+void QFactoryConfiguration_Konica::slot_SaveZDefaultLocation() {}
+void QFactoryConfiguration_Konica::slot_SaveMaximumDeviatonPosition() {}
+
+void QFactoryConfiguration_Konica::slot_SaveOriginEndBufferDistance()
+{
+    unsigned int unDots = 0;
+    if (DotsOf(m_ui.q_sbOriginEndBufferDistance, &unDots))
+        m_pBoardSetting->nOriginEndBufferDis = unDots;
+}
+
+void QFactoryConfiguration_Konica::slot_SaveEndBufferDistance()
+{
+    unsigned int unDots = 0;
+    if (DotsOf(m_ui.q_sbEndBufferDistance, &unDots))
+        m_pBoardSetting->nEndBufferDis = unDots;
+}
+
+void QFactoryConfiguration_Konica::slot_SaveHeadBoardNumber()
+{
+    QDoubleSpinBox* pBox = m_ui.q_sbHeadBoardNumber;
+    double dValue = 0;
+    unsigned int unNumber = 0;
+    if (!ChangedValue(pBox, &dValue))
+        return;
+    if (!RoundInto(dValue, std::numeric_limits<std::uint8_t>::max(), &unNumber)) {
+        Refuse(pBox);
+        return;
+    }
+    m_pBoardSetting->nHeadBoardNum = static_cast<std::uint8_t>(unNumber);
+    Accept(pBox);
+}
+
+void QFactoryConfiguration_Konica::slot_SaveDoubleYLength() {}
+
+void QFactoryConfiguration_Konica::Slot_SaveParam()
+{
+    if (!m_pBoardSetting || !m_pBoardData)
+        return;
+
+    // The board-data record is read afresh and only its Y resolution changed, so what the print
+    // settings page wrote since set-up stays. The board setting is written inside that step, once
+    // the read has succeeded: a board that cannot be read gets neither record.
+    const std::uint32_t unYResolution = m_pBoardData->nYResolution;
+    bool bSettingSaved = false;
+    _BOARD_DATA boardData{};
+    const BoardDataResult dataResult = ModifyBoardData(
+        [&](_BOARD_DATA& rec) {
+            bSettingSaved = SetBoardSetting(m_pBoardSetting.get()) != 0;
+            rec.nYResolution = unYResolution;
+        },
+        &boardData);
+
+    if (dataResult == BoardDataResult::ReadFailed) {
+        emit signal_ErrorMessage(2, tr("Failed to read board data!"), QString());
+        m_ui.q_lbTips->setText(tr("Failed to save parameter!"));
+        return;
+    }
+
+    // Whether written or refused, the page now shows the record the board holds.
+    *m_pBoardData = boardData;
+    ShowBoardData();
+
+    if (!bSettingSaved) {
+        _BOARD_SETTING setting;
+        std::memset(&setting, 0, sizeof setting);
+        if (GetBoardSetting(&setting) != 0) {
+            ApplyFixedBytes(setting);
+            *m_pBoardSetting = setting;
+            ShowFactorySettings();
+            ShowExtendedSettings();
+        }
+    }
+
+    if (bSettingSaved && dataResult == BoardDataResult::Ok) {
+        m_ui.q_lbTips->setText(tr("Success to save parameter,please restart machine!"));
+    } else {
+        m_ui.q_lbTips->setText(tr("Failed to save parameter!"));
+        emit signal_ErrorMessage(2, tr("Failed to save parameter!"), QString());
+    }
+}
+
+void QFactoryConfiguration_Konica::Slot_SetFireFreq()
+{
+    const int nFrequency = static_cast<int>(m_ui.q_sbFireFreq->value());
+    // The page never reads the board's frequency, so 0 only means nothing was entered.
+    if (nFrequency == 0) {
+        emit signal_ErrorMessage(2, tr("Please enter a fire frequency above 0 Hz!"), QString());
+        return;
+    }
+    if (WriteSpeed(nFrequency) == 0)
+        emit signal_ErrorMessage(2, tr("Failed to set Fire frequency!"), QString());
+}
+
+void QFactoryConfiguration_Konica::Slot_SetColorDeep()
+{
+    const int nIndex = m_ui.q_comBoxColorDeep->currentIndex();
+    unsigned char grayMap[4] = {0, 0, 0, 0};
+    unsigned char ucDepth = 0;
+    if (nIndex == 0) {
+        ucDepth = kDepth1Bit;
+        grayMap[0] = kDepth1Bit;
+        grayMap[1] = GrayLevelOf(m_ui.q_comBoxSmall);
+    } else if (nIndex == 1) {
+        ucDepth = kDepth2Bit;
+        grayMap[0] = kDepth2Bit;
+        grayMap[1] = GrayLevelOf(m_ui.q_comBoxSmall);
+        grayMap[2] = GrayLevelOf(m_ui.q_comBoxMiddle);
+        grayMap[3] = GrayLevelOf(m_ui.q_comBoxLarge);
+    }
+
+    if (SetOutputColorDeep(ucDepth) == 0) {
+        emit signal_ErrorMessage(2, tr("Failed to set Color Deep!"), QString());
+        return;
+    }
+    int nUnused = 0;
+    if (SetGetBoardGrayMap(grayMap, &nUnused, JP_GRAYMAP_WRITE) == 0)
+        emit signal_ErrorMessage(2, tr("Failed to set Board gray map!"), QString());
+}
+
+void QFactoryConfiguration_Konica::slot_CurColorDeepChange(int nIndex)
+{
+    if (nIndex == 0) {
+        m_ui.q_comBoxMiddle->hide();
+        m_ui.q_comBoxLarge->hide();
+    } else if (nIndex == 1) {
+        m_ui.q_comBoxMiddle->show();
+        m_ui.q_comBoxLarge->show();
+    }
 }
 
 void QFactoryConfiguration_Konica::Slot_SetColorMode()
 {
-    // The colour-mode list is not here yet.
+    const int nMode = m_ui.q_comBoxColorMode->currentIndex();
+    // An empty list has no mode to choose.
+    if (!m_pCfgParam || nMode < 0)
+        return;
+    m_pCfgParam->set_CurrentColorMode(nMode);
+    m_ui.q_lbColorMode->setText(tr("Restart software,please!"));
 }

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "ui_FactoryConfiguration.h"
+
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
-class QPrinterCfgParam;
+#include <memory>
 
-// The Factory Config tab: the board's build settings and board data, colour mode, fire
-// frequency, colour depth and gray levels.
-//
-// This is the page's frame: it takes the settings store and reads the board-setting record and
-// the gray map. Its form, the colour-mode list and saving are not here yet.
+class QDoubleSpinBox;
+class QPrinterCfgParam;
+struct _BOARD_DATA;
+struct _BOARD_SETTING;
+
+// The Factory Config tab: the board's build settings (board-setting record and the Y resolution of
+// the board-data record), edited on the page's own copies and written to the board by Save; and the
+// colour mode, fire frequency, colour depth and gray levels, each set at once with its own button.
 class QFactoryConfiguration_Konica : public QWidget
 {
     Q_OBJECT
@@ -18,17 +24,103 @@ public:
     explicit QFactoryConfiguration_Konica(QWidget* parent);
     ~QFactoryConfiguration_Konica() override;
 
-    // Non-zero when ready (the result of reading the gray map); 0 when the board-setting record
-    // holds no print resolution or the gray map cannot be read (after its own alarm).
+    // Non-zero when ready (the result of reading the gray map). 0 when the settings store cannot be
+    // had (the page stays disabled), when either board record cannot be read or holds no print
+    // resolution (the record fields stay unconnected, so Save writes nothing), or when the gray map
+    // cannot be read; each failure but a zero print resolution says so at level 2.
     int Initialize();
+    // Gives the store back and frees the records; safe to call twice.
     void DeInitialize();
 
 signals:
     void signal_ErrorMessage(int nErrID, QString strObject, QString errLocation = QString());
 
 public slots:
+    void slot_UseGrateEncoderChecked(bool bChecked);
+    void slot_UseServoEncoderChecked(bool bChecked);
+    void slot_WhiteInkOnTheRrightChecked(bool bChecked);
+    void slot_DielectricSensorChecked(bool bChecked);
+    void slot_NozzleStaggeredChecked(bool bChecked);
+    void slot_SupportZEndPointSensorChecked(bool bChecked);
+    void slot_CarOnTheRightChecked(bool bChecked);
+    void slot_SupportZaxisMeasureChecked(bool bChecked);
+    void slot_Xaar382PxielModeChecked(bool bChecked);
+    void slot_VerticalAlignmentChecked(bool bChecked);
+    void slot_ColorDislocationChecked(bool bChecked);
+    void slot_MirrorArrangementChecked(bool bChecked);
+    void slot_Port1Checked(bool bChecked);
+    void slot_Port2Checked(bool bChecked);
+    void slot_Port3Checked(bool bChecked);
+    void slot_Port4Checked(bool bChecked);
+    void slot_Port2_1Checked(bool bChecked);
+    void slot_Port2_2Checked(bool bChecked);
+    void slot_Port2_3Checked(bool bChecked);
+    void slot_Port2_4Checked(bool bChecked);
+    void slot_CurColorChange(int nIndex);
+    void slot_CurGroupChange(int nIndex);
+    void slot_CurHeadType(int nIndex);
+    void slot_PrintColorSerialNumber1(int nIndex);
+    void slot_PrintColorSerialNumber2(int nIndex);
+    void slot_PrintColorSerialNumber3(int nIndex);
+    void slot_PrintColorSerialNumber4(int nIndex);
+    void slot_CurGratingResolutionChange(int nIndex);
+    void slot_CurTopologicalModeChange(int nIndex);
+    void slot_CurAxisChange(int nIndex);
+    void slot_CurDirectionChange(int nIndex);
+    void slot_CurModeChange(int nIndex);
+    void slot_SaveWidth();
+    void slot_SaveColorSpace();
+    void slot_SaveGroupSpace();
+    void slot_SaveYSpace();
+    void slot_SaveAngle();
+    void slot_SaveWhiteNumber();
+    void slot_SaveColorNumOfCoat();
+    void slot_SavePrintResolution();
+    void slot_SavePlatformDistanceX();
+    void slot_SavePlatformDistanceY();
+    void slot_SaveYResolution();
+    void slot_SaveZDefaultLocation();
+    void slot_SaveMaximumDeviatonPosition();
+    void slot_SaveOriginEndBufferDistance();
+    void slot_SaveEndBufferDistance();
+    void slot_SaveHeadBoardNumber();
+    void slot_SaveDoubleYLength();
+    void Slot_SaveParam();
+    void Slot_SetFireFreq();
+    void Slot_SetColorDeep();
+    void slot_CurColorDeepChange(int nIndex);
     void Slot_SetColorMode();
 
 private:
+    bool IsMetric() const;
+    void SetPortBit(int nBit, bool bChecked);
+    void SetFlag(unsigned int unFlag, bool bChecked);
+
+    // The two halves of the board-setting display (before and after the print-resolution check),
+    // and the board-data field; each fills its widgets with their signals blocked.
+    void ShowFactorySettings();
+    void ShowExtendedSettings();
+    void ShowBoardData();
+    void ShowValue(QDoubleSpinBox* pBox, double dValue);
+
+    // The spin box's value when it differs from what it last showed; false when it does not
+    // (leaving a field without changing it stores nothing).
+    bool ChangedValue(QDoubleSpinBox* pBox, double* pValue) const;
+    // Puts back the value the box last showed; for input that its field cannot hold.
+    void Refuse(QDoubleSpinBox* pBox);
+    void Accept(QDoubleSpinBox* pBox);
+    // A length from the box, in inches.
+    double Inches(double dShown) const;
+    // A distance box's value in dots of the record's print resolution; false when the field cannot
+    // hold it.
+    bool DotsOf(QDoubleSpinBox* pBox, unsigned int* pDots);
+    void ReadGrayMap();
+    void ConnectRecordFields();
+
+    Ui_tab_factoryConfiguration_Konica m_ui;
     QPrinterCfgParam* m_pCfgParam = nullptr;
+    std::unique_ptr<_BOARD_SETTING> m_pBoardSetting;
+    std::unique_ptr<_BOARD_DATA> m_pBoardData;
+    // What each record spin box last showed, in its own unit and decimals.
+    QHash<const QDoubleSpinBox*, double> m_shown;
 };
