@@ -104,6 +104,7 @@ private slots:
     void leavingFieldsUntouchedWritesTheSameBytes_data();
     void leavingFieldsUntouchedWritesTheSameBytes();
     void topologyShowsSecondAdapterBoard();
+    void printerTypeOneHasNoPlatformY();
     void printSettingsChangesSurviveSave();
     void failedReadWritesNothing_data();
     void failedReadWritesNothing();
@@ -419,6 +420,17 @@ void TestFactoryPage::topologyShowsSecondAdapterBoard()
     QCOMPARE(int(saved.nTopologicalMode), 1);
     // The second board's port bits stay as they were while hidden.
     QCOMPARE(int(saved.nAdapterPorts), 0x5A);
+}
+
+void TestFactoryPage::printerTypeOneHasNoPlatformY()
+{
+    QVERIFY(m_program->store()->set_PrinterType(1));
+    QVERIFY(m_program->store()->set_FlatSpaceY(2.0));
+    SeedBoard(SeedSetting(), SeedData());
+    QVERIFY(StartPage() != 0);
+    QVERIFY(W<QLabel>("q_lbPlatformYDis")->isHidden());
+    QVERIFY(Spin("q_sbPlatformDistanceY")->isHidden());
+    QCOMPARE(IniValue("SExtensionSetting", "FlatSpaceY"), QStringLiteral("0.0000"));
 }
 
 void TestFactoryPage::printSettingsChangesSurviveSave()

@@ -21,6 +21,8 @@ const double kMaxWidthShown = 6000.0;
 const double kMaxPrintResolution = 1200.0;
 const double kMaxYResolution = 500000.0;
 const double kMaxFireFreq = 25000.0;
+const double kMaxUInt8 = std::numeric_limits<std::uint8_t>::max();
+const double kMaxUInt32 = std::numeric_limits<std::uint32_t>::max();
 
 // Grating resolutions in the order of the combo's items.
 const unsigned int kGratingResolutions[] = {300, 600, 360, 720, 25400};
@@ -338,20 +340,24 @@ void QFactoryConfiguration_Konica::Accept(QDoubleSpinBox* pBox)
     m_shown.insert(pBox, pBox->value());
 }
 
-bool QFactoryConfiguration_Konica::DotsOf(QDoubleSpinBox* pBox, unsigned int* pDots)
+bool QFactoryConfiguration_Konica::FieldValue(QDoubleSpinBox* pBox, double dScale, double dMax, unsigned int* pField)
 {
     double dValue = 0;
     if (!ChangedValue(pBox, &dValue))
         return false;
-    // Dots of the print resolution the record holds now; a later change of the resolution leaves
-    // them as they are.
-    if (!RoundInto(Inches(dValue) * m_pBoardSetting->nPrintResolution, std::numeric_limits<unsigned int>::max(),
-                   pDots)) {
+    if (!RoundInto(dValue * dScale, dMax, pField)) {
         Refuse(pBox);
         return false;
     }
     Accept(pBox);
     return true;
+}
+
+bool QFactoryConfiguration_Konica::DotsOf(QDoubleSpinBox* pBox, unsigned int* pDots)
+{
+    // Dots of the print resolution the record holds now; a later change of the resolution leaves
+    // them as they are.
+    return FieldValue(pBox, Inches(1.0) * m_pBoardSetting->nPrintResolution, kMaxUInt32, pDots);
 }
 
 void QFactoryConfiguration_Konica::SetPortBit(int nBit, bool bChecked)
@@ -389,6 +395,12 @@ void QFactoryConfiguration_Konica::slot_UseServoEncoderChecked(bool)
     m_pCfgParam->set_m_nEncoder(0);
 }
 
+void QFactoryConfiguration_Konica::SetBitFlag(int nValue)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_m_nBitFlag(nValue);
+}
+
 void QFactoryConfiguration_Konica::slot_WhiteInkOnTheRrightChecked(bool) {}
 void QFactoryConfiguration_Konica::slot_DielectricSensorChecked(bool) {}
 void QFactoryConfiguration_Konica::slot_SupportZEndPointSensorChecked(bool) {}
@@ -396,26 +408,22 @@ void QFactoryConfiguration_Konica::slot_Xaar382PxielModeChecked(bool) {}
 
 void QFactoryConfiguration_Konica::slot_NozzleStaggeredChecked(bool bChecked)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_m_nBitFlag(bChecked ? 1 : 0);
+    SetBitFlag(bChecked ? 1 : 0);
 }
 
 void QFactoryConfiguration_Konica::slot_VerticalAlignmentChecked(bool bChecked)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_m_nBitFlag(bChecked ? 2 : 0);
+    SetBitFlag(bChecked ? 2 : 0);
 }
 
 void QFactoryConfiguration_Konica::slot_ColorDislocationChecked(bool bChecked)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_m_nBitFlag(bChecked ? 4 : 0);
+    SetBitFlag(bChecked ? 4 : 0);
 }
 
 void QFactoryConfiguration_Konica::slot_MirrorArrangementChecked(bool bChecked)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_m_nBitFlag(bChecked ? 8 : 0);
+    SetBitFlag(bChecked ? 8 : 0);
 }
 
 void QFactoryConfiguration_Konica::slot_CarOnTheRightChecked(bool bChecked)
@@ -478,18 +486,9 @@ void QFactoryConfiguration_Konica::slot_CurModeChange(int) {}
 
 void QFactoryConfiguration_Konica::slot_SaveWidth()
 {
-    QDoubleSpinBox* pBox = m_ui.q_sbWidth;
-    double dValue = 0;
-    if (!ChangedValue(pBox, &dValue))
-        return;
-    const double dWidth = IsMetric() ? dValue / 100.0 : dValue * kMmPerInch / 100.0;
     unsigned int unWidth = 0;
-    if (!RoundInto(dWidth, std::numeric_limits<std::uint8_t>::max(), &unWidth)) {
-        Refuse(pBox);
-        return;
-    }
-    m_pBoardSetting->nWidth = static_cast<std::uint8_t>(unWidth);
-    Accept(pBox);
+    if (FieldValue(m_ui.q_sbWidth, (IsMetric() ? 1.0 : kMmPerInch) / 100.0, kMaxUInt8, &unWidth))
+        m_pBoardSetting->nWidth = static_cast<std::uint8_t>(unWidth);
 }
 
 void QFactoryConfiguration_Konica::slot_SaveColorSpace() {}
@@ -507,17 +506,9 @@ void QFactoryConfiguration_Konica::slot_SaveColorNumOfCoat() {}
 
 void QFactoryConfiguration_Konica::slot_SavePrintResolution()
 {
-    QDoubleSpinBox* pBox = m_ui.q_sbPrintResolution;
-    double dValue = 0;
     unsigned int unResolution = 0;
-    if (!ChangedValue(pBox, &dValue))
-        return;
-    if (!RoundInto(dValue, std::numeric_limits<std::uint32_t>::max(), &unResolution)) {
-        Refuse(pBox);
-        return;
-    }
-    m_pBoardSetting->nPrintResolution = unResolution;
-    Accept(pBox);
+    if (FieldValue(m_ui.q_sbPrintResolution, 1.0, kMaxUInt32, &unResolution))
+        m_pBoardSetting->nPrintResolution = unResolution;
 }
 
 void QFactoryConfiguration_Konica::slot_SavePlatformDistanceX()
@@ -541,17 +532,9 @@ void QFactoryConfiguration_Konica::slot_SavePlatformDistanceY()
 
 void QFactoryConfiguration_Konica::slot_SaveYResolution()
 {
-    QDoubleSpinBox* pBox = m_ui.q_sbYResolution;
-    double dValue = 0;
     unsigned int unResolution = 0;
-    if (!ChangedValue(pBox, &dValue))
-        return;
-    if (!RoundInto(dValue, std::numeric_limits<std::uint32_t>::max(), &unResolution)) {
-        Refuse(pBox);
-        return;
-    }
-    m_pBoardData->nYResolution = unResolution;
-    Accept(pBox);
+    if (FieldValue(m_ui.q_sbYResolution, 1.0, kMaxUInt32, &unResolution))
+        m_pBoardData->nYResolution = unResolution;
 }
 
 void QFactoryConfiguration_Konica::slot_SaveZDefaultLocation() {}
@@ -573,17 +556,9 @@ void QFactoryConfiguration_Konica::slot_SaveEndBufferDistance()
 
 void QFactoryConfiguration_Konica::slot_SaveHeadBoardNumber()
 {
-    QDoubleSpinBox* pBox = m_ui.q_sbHeadBoardNumber;
-    double dValue = 0;
     unsigned int unNumber = 0;
-    if (!ChangedValue(pBox, &dValue))
-        return;
-    if (!RoundInto(dValue, std::numeric_limits<std::uint8_t>::max(), &unNumber)) {
-        Refuse(pBox);
-        return;
-    }
-    m_pBoardSetting->nHeadBoardNum = static_cast<std::uint8_t>(unNumber);
-    Accept(pBox);
+    if (FieldValue(m_ui.q_sbHeadBoardNumber, 1.0, kMaxUInt8, &unNumber))
+        m_pBoardSetting->nHeadBoardNum = static_cast<std::uint8_t>(unNumber);
 }
 
 void QFactoryConfiguration_Konica::slot_SaveDoubleYLength() {}

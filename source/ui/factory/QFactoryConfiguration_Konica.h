@@ -95,6 +95,7 @@ private:
     bool IsMetric() const;
     void SetPortBit(int nBit, bool bChecked);
     void SetFlag(unsigned int unFlag, bool bChecked);
+    void SetBitFlag(int nValue);
 
     // The two halves of the board-setting display (before and after the print-resolution check),
     // and the board-data field; each fills its widgets with their signals blocked.
@@ -111,8 +112,10 @@ private:
     void Accept(QDoubleSpinBox* pBox);
     // A length from the box, in inches.
     double Inches(double dShown) const;
-    // A distance box's value in dots of the record's print resolution; false when the field cannot
-    // hold it.
+    // A changed box value times dScale, rounded, into *pField; false when unchanged, or when the
+    // field cannot hold it (0..dMax), which puts the box's last value back.
+    bool FieldValue(QDoubleSpinBox* pBox, double dScale, double dMax, unsigned int* pField);
+    // The same for a distance, in dots of the record's print resolution.
     bool DotsOf(QDoubleSpinBox* pBox, unsigned int* pDots);
     void ReadGrayMap();
     void ConnectRecordFields();
