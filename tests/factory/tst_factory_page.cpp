@@ -354,6 +354,16 @@ void TestFactoryPage::editsReachTheBoardOnSave()
     _BOARD_SETTING onBoard;
     jpsim::record(onBoard);
     QCOMPARE(Bytes(&onBoard, sizeof onBoard), Bytes(&expected, sizeof expected));
+
+    // After a restart the page shows what was saved.
+    m_page.reset();
+    QVERIFY(StartPage() != 0);
+    QCOMPARE(Combo("q_comBoxColor")->currentText(), QStringLiteral("8"));
+    QCOMPARE(Spin("q_sbWidth")->value(), 3000.0);
+    QCOMPARE(Spin("q_sbPrintResolution")->value(), 360.0);
+    QCOMPARE(Spin("q_sbPlatformDistanceX")->value(), 25.4);
+    QCOMPARE(Spin("q_sbYResolution")->value(), 800.0);
+    QVERIFY(W<QRadioButton>("q_ckUseServoEncoder")->isChecked());
 }
 
 void TestFactoryPage::leavingFieldsUntouchedWritesTheSameBytes_data()
