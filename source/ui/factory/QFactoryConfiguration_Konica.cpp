@@ -95,8 +95,7 @@ int QFactoryConfiguration_Konica::Initialize()
     std::memset(m_pBoardSetting.get(), 0, sizeof(_BOARD_SETTING));
     std::memset(m_pBoardData.get(), 0, sizeof(_BOARD_DATA));
 
-    // A record that could not be read is never written back: the fields that would save it stay
-    // unconnected.
+    // A record that could not be read is never written back (see below).
     const bool bDataRead = ReadBoardData(*m_pBoardData);
     if (!bDataRead)
         emit signal_ErrorMessage(2, tr("Failed to read board data!"), QString());
@@ -157,7 +156,8 @@ int QFactoryConfiguration_Konica::Initialize()
         m_ui.q_comBoxLarge->setCurrentIndex(GrayLevelIndex(grayMap[3]));
     }
 
-    // Distances are kept in dots of the print resolution: without one they mean nothing.
+    // Without both records, or without a print resolution to turn dots into lengths, the record
+    // fields and Save stay unconnected.
     if (!bDataRead || !bSettingRead || m_pBoardSetting->nPrintResolution == 0)
         return 0;
 
