@@ -1,6 +1,7 @@
 #include "InkDropCount.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -550,26 +551,322 @@ INKCOUNT_AVX512 void CountAndSumAvx512(const uint8_t* data, size_t lineBytes, si
         CountAndSumAvx512T<2, true, false>(data, lineBytes, lines, planes, dropSizes, counters, draw);
 }
 
+
+// ---- 256-bit vectors without a vector population count: 4-bit table look-ups ----
+
+#define INKCOUNT_AVX2 __attribute__((target("popcnt,avx2")))
+
+// Per 4-bit half of a byte: set bits, set low and high bits of the 2-bit levels, levels 3, level sum.
+struct NibbleTables
+{
+    uint8_t bits[16];
+    uint8_t low[16];
+    uint8_t high[16];
+    uint8_t threes[16];
+    uint8_t levels[16];
+};
+
+constexpr NibbleTables MakeNibbleTables()
+{
+    NibbleTables t{};
+    for (int n = 0; n < 16; ++n) {
+        t.bits[n] = uint8_t((n & 1) + ((n >> 1) & 1) + ((n >> 2) & 1) + ((n >> 3) & 1));
+        t.low[n] = uint8_t((n & 1) + ((n >> 2) & 1));
+        t.high[n] = uint8_t(((n >> 1) & 1) + ((n >> 3) & 1));
+        t.threes[n] = uint8_t(((n & 3) == 3) + ((n >> 2) == 3));
+        t.levels[n] = uint8_t((n & 3) + (n >> 2));
+    }
+    return t;
+}
+
+constexpr NibbleTables kNibbles = MakeNibbleTables();
+
+INKCOUNT_AVX2 inline __attribute__((always_inline)) __m256i NibbleTable(const uint8_t (&t)[16])
+{
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
+}
+
+// The table's value of both halves of every byte, added per byte.
+INKCOUNT_AVX2 inline __attribute__((always_inline)) __m256i LookUp(__m256i table, __m256i lo, __m256i hi)
+{
+    return _mm256_add_epi8(_mm256_shuffle_epi8(table, lo), _mm256_shuffle_epi8(table, hi));
+}
+
+INKCOUNT_AVX2 inline __attribute__((always_inline)) uint64_t SumLanes(__m256i v)
+{
+    alignas(32) uint64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), v);
+    return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+}
+
+// The 32 bytes at p, or the first n (< 32) of them followed by zeros, which count nothing.
+INKCOUNT_AVX2 inline __attribute__((always_inline)) __m256i LoadAvx2(const uint8_t* p, size_t n)
+{
+    if (n >= 32)
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    alignas(32) uint8_t tail[32] = {};
+    std::memcpy(tail, p, n);
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(tail));
+}
+
+// Byte sums of at most 31 vectors hold (a byte has at most 8 set bits).
+constexpr size_t kVectorsPerByteSum = 31;
+
+// Adds the set bits (1 bit per pixel) or the set low and high bits and levels 3 (2 bits) of the
+// n bytes at p to 64-bit lane sums.
+template <int Bits, bool Threes>
+INKCOUNT_AVX2 inline __attribute__((always_inline)) void AccRangeAvx2(const uint8_t* p, size_t n, __m256i& low,
+                                                                     __m256i& high, __m256i& both)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i tLow = NibbleTable(Bits == 1 ? kNibbles.bits : kNibbles.low);
+    const __m256i tHigh = NibbleTable(kNibbles.high);
+    const __m256i tThrees = NibbleTable(kNibbles.threes);
+    size_t i = 0;
+    while (i < n) {
+        __m256i l8 = zero, h8 = zero, b8 = zero;
+        for (size_t k = 0; k < kVectorsPerByteSum && i < n; ++k, i += 32) {
+            const __m256i v = LoadAvx2(p + i, n - i);
+            const __m256i lo = _mm256_and_si256(v, nibble);
+            const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+            l8 = _mm256_add_epi8(l8, LookUp(tLow, lo, hi));
+            if (Bits == 2) {
+                h8 = _mm256_add_epi8(h8, LookUp(tHigh, lo, hi));
+                if (Threes)
+                    b8 = _mm256_add_epi8(b8, LookUp(tThrees, lo, hi));
+            }
+        }
+        low = _mm256_add_epi64(low, _mm256_sad_epu8(l8, zero));
+        if (Bits == 2) {
+            high = _mm256_add_epi64(high, _mm256_sad_epu8(h8, zero));
+            if (Threes)
+                both = _mm256_add_epi64(both, _mm256_sad_epu8(b8, zero));
+        }
+    }
+}
+
+template <int Bits, bool Threes>
+INKCOUNT_AVX2 void CountAvx2T(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
+                              const int dropSizes[3], uint64_t counters[8])
+{
+    __m256i low[8], high[8], both[8];
+    for (int j = 0; j < 8; ++j)
+        low[j] = high[j] = both[j] = _mm256_setzero_si256();
+    const uint8_t* p = data;
+    for (size_t l = 0; l < lines; ++l) {
+        for (int j = 0; j < planes; ++j, p += lineBytes)
+            AccRangeAvx2<Bits, Threes>(p, lineBytes, low[j], high[j], both[j]);
+    }
+    for (int j = 0; j < planes; ++j) {
+        Acc a;
+        a.low = SumLanes(low[j]);
+        a.high = SumLanes(high[j]);
+        a.both = SumLanes(both[j]);
+        AddCounts(counters, j, a, Bits, dropSizes);
+    }
+}
+
+INKCOUNT_AVX2 void CountAvx2(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
+                             const int dropSizes[3], int bits, uint64_t counters[8])
+{
+    if (bits == 1)
+        CountAvx2T<1, false>(data, lineBytes, lines, planes, dropSizes, counters);
+    else if (ThreesNeeded(dropSizes))
+        CountAvx2T<2, true>(data, lineBytes, lines, planes, dropSizes, counters);
+    else
+        CountAvx2T<2, false>(data, lineBytes, lines, planes, dropSizes, counters);
+}
+
+// Adds the first n (at most 32) byte sums of s to 16-bit columns.
+INKCOUNT_AVX2 inline __attribute__((always_inline)) void AddToColumnsAvx2(uint16_t* cs, size_t n, __m256i s)
+{
+    if (n == 32) {
+        __m256i* lo = reinterpret_cast<__m256i*>(cs);
+        __m256i* hi = reinterpret_cast<__m256i*>(cs + 16);
+        _mm256_storeu_si256(lo, _mm256_add_epi16(_mm256_loadu_si256(lo),
+                                                 _mm256_cvtepu8_epi16(_mm256_castsi256_si128(s))));
+        _mm256_storeu_si256(hi, _mm256_add_epi16(_mm256_loadu_si256(hi),
+                                                 _mm256_cvtepu8_epi16(_mm256_extracti128_si256(s, 1))));
+        return;
+    }
+    alignas(32) uint8_t bytes[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), s);
+    for (size_t i = 0; i < n; ++i)
+        cs[i] = uint16_t(cs[i] + bytes[i]);
+}
+
+// How the band pass counts a drawn plane from its level sums S, summed per column anyway: with
+// 1 bit per pixel, or drop sizes d, 2d, 3d (every printer's so far), the count is d times S;
+// otherwise the high bits H are summed too (low bits = S - 2H), and levels 3 when their size
+// is not the sum of the other two.
+enum class DrawnCount
+{
+    None,
+    Levels,
+    Highs,
+    HighsAndThrees,
+};
+
+inline bool SizesProportional(const int dropSizes[3])
+{
+    const uint64_t d1 = uint64_t(int64_t(dropSizes[0]));
+    return uint64_t(int64_t(dropSizes[1])) == 2 * d1 && uint64_t(int64_t(dropSizes[2])) == 3 * d1;
+}
+
+// A drawn plane line of a block of lines, 32 columns at a time: per column the level sums of
+// all lines are summed in bytes (and the high bits and levels 3 when counted), then go into the
+// 16-bit columns and, for the counts, into 64-bit lane sums.
+template <int Bits, DrawnCount Mode>
+INKCOUNT_AVX2 inline __attribute__((always_inline)) void SumPlaneBlockAvx2(const uint8_t* plane, size_t stride,
+                                                                          size_t lines, size_t covered, uint16_t* cs,
+                                                                          __m256i& levels, __m256i& highs,
+                                                                          __m256i& threes)
+{
+    constexpr bool kHighs = Mode == DrawnCount::Highs || Mode == DrawnCount::HighsAndThrees;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i tLevels = NibbleTable(Bits == 1 ? kNibbles.bits : kNibbles.levels);
+    const __m256i tHigh = NibbleTable(kNibbles.high);
+    const __m256i tThrees = NibbleTable(kNibbles.threes);
+    for (size_t i = 0; i < covered; i += 32) {
+        const size_t n = std::min<size_t>(32, covered - i);
+        __m256i s8 = zero, h8 = zero, b8 = zero;
+        const uint8_t* p = plane + i;
+        for (size_t l = 0; l < lines; ++l, p += stride) {
+            const __m256i v = LoadAvx2(p, n);
+            const __m256i lo = _mm256_and_si256(v, nibble);
+            const __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
+            s8 = _mm256_add_epi8(s8, LookUp(tLevels, lo, hi));
+            if (Bits == 2 && kHighs) {
+                h8 = _mm256_add_epi8(h8, LookUp(tHigh, lo, hi));
+                if (Mode == DrawnCount::HighsAndThrees)
+                    b8 = _mm256_add_epi8(b8, LookUp(tThrees, lo, hi));
+            }
+        }
+        AddToColumnsAvx2(cs + i, n, s8);
+        if (Mode != DrawnCount::None) {
+            levels = _mm256_add_epi64(levels, _mm256_sad_epu8(s8, zero));
+            if (Bits == 2 && kHighs) {
+                highs = _mm256_add_epi64(highs, _mm256_sad_epu8(h8, zero));
+                if (Mode == DrawnCount::HighsAndThrees)
+                    threes = _mm256_add_epi64(threes, _mm256_sad_epu8(b8, zero));
+            }
+        }
+    }
+}
+
+template <int Bits, DrawnCount Mode>
+INKCOUNT_AVX2 void CountAndSumAvx2T(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
+                                    const int dropSizes[3], uint64_t* counters, BandSamples* draw)
+{
+    constexpr bool kCounting = Mode != DrawnCount::None;
+    constexpr bool kThrees = Mode == DrawnCount::HighsAndThrees;
+    // Byte sums of the level sums: at most 8 (1 bit) or 12 (2 bits) per line.
+    constexpr size_t kLines = Bits == 1 ? 31 : 21;
+    const __m256i zero = _mm256_setzero_si256();
+    // Drawn parts: level sums, high bits, levels 3; the rest of every plane: as CountDrops.
+    __m256i levels[8], highs[8], threes[8], low[8], high[8], both[8];
+    for (int j = 0; j < 8; ++j)
+        levels[j] = highs[j] = threes[j] = low[j] = high[j] = both[j] = zero;
+    int drawnAs[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    size_t covered = 0;
+    if (draw) {
+        covered = draw->samples * draw->bytesPerSample;
+        for (int c = 0; c < 4; ++c)
+            drawnAs[draw->planes[c]] = c;
+    }
+    const size_t stride = size_t(planes) * lineBytes;
+    for (size_t first = 0; first < lines; first += kLines) {
+        const size_t n = std::min(kLines, lines - first);
+        if (draw && draw->pendingLines + n > kLinesPerFold)
+            FoldWorkspace(draw);
+        const uint8_t* block = data + first * stride;
+        for (int j = 0; j < planes; ++j) {
+            const uint8_t* plane = block + size_t(j) * lineBytes;
+            const int c = drawnAs[j];
+            const size_t from = c < 0 ? 0 : covered;
+            if (c >= 0)
+                SumPlaneBlockAvx2<Bits, Mode>(plane, stride, n, covered, draw->workspace + size_t(c) * covered,
+                                              levels[j], highs[j], threes[j]);
+            if (kCounting && from < lineBytes) {
+                for (size_t l = 0; l < n; ++l)
+                    AccRangeAvx2<Bits, kThrees>(plane + l * stride + from, lineBytes - from, low[j], high[j],
+                                                both[j]);
+            }
+        }
+        if (draw)
+            draw->pendingLines += n;
+    }
+    if (!kCounting)
+        return;
+    for (int j = 0; j < planes; ++j) {
+        const uint64_t h = SumLanes(highs[j]);
+        Acc a;
+        a.low = SumLanes(levels[j]) - 2 * h + SumLanes(low[j]);
+        a.high = h + SumLanes(high[j]);
+        a.both = SumLanes(threes[j]) + SumLanes(both[j]);
+        AddCounts(counters, j, a, Bits, dropSizes);
+    }
+}
+
+INKCOUNT_AVX2 void CountAndSumAvx2(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
+                                   const int dropSizes[3], int bits, uint64_t* counters, BandSamples* draw)
+{
+    if (bits == 1 && counters)
+        CountAndSumAvx2T<1, DrawnCount::Levels>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+    else if (bits == 1)
+        CountAndSumAvx2T<1, DrawnCount::None>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+    else if (!counters)
+        CountAndSumAvx2T<2, DrawnCount::None>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+    else if (SizesProportional(dropSizes))
+        CountAndSumAvx2T<2, DrawnCount::Levels>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+    else if (ThreesNeeded(dropSizes))
+        CountAndSumAvx2T<2, DrawnCount::HighsAndThrees>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+    else
+        CountAndSumAvx2T<2, DrawnCount::Highs>(data, lineBytes, lines, planes, dropSizes, counters, draw);
+}
+
 #endif // INKCOUNT_X86
 
-Kernel DetectBest()
+// What this processor runs, found once.
+struct Support
 {
+    bool popcnt = false;
+    bool avx2 = false;
+    bool avx512 = false;
+};
+
+Support Detect()
+{
+    Support s;
 #if INKCOUNT_X86
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
-        && __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512bitalg")
-        && __builtin_cpu_supports("popcnt"))
-        return Kernel::Avx512;
-    if (__builtin_cpu_supports("popcnt"))
-        return Kernel::Popcnt;
+    s.popcnt = __builtin_cpu_supports("popcnt");
+    s.avx2 = s.popcnt && __builtin_cpu_supports("avx2");
+    s.avx512 = s.popcnt && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+               && __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512bitalg");
 #endif
-    return Kernel::Swar;
+    return s;
+}
+
+const Support& Supported()
+{
+    static const Support support = Detect();
+    return support;
 }
 
 Kernel Best()
 {
-    static const Kernel best = DetectBest();
-    return best;
+    const Support& s = Supported();
+    return s.avx512 ? Kernel::Avx512 : s.avx2 ? Kernel::Avx2 : s.popcnt ? Kernel::Popcnt : Kernel::Swar;
+}
+
+// The kernel of the calls that name none; any thread may change it.
+std::atomic<Kernel>& Active()
+{
+    static std::atomic<Kernel> active{Best()};
+    return active;
 }
 
 } // namespace
@@ -581,9 +878,11 @@ bool KernelAvailable(Kernel kernel)
     case Kernel::Swar:
         return true;
     case Kernel::Popcnt:
-        return Best() == Kernel::Popcnt || Best() == Kernel::Avx512;
+        return Supported().popcnt;
+    case Kernel::Avx2:
+        return Supported().avx2;
     case Kernel::Avx512:
-        return Best() == Kernel::Avx512;
+        return Supported().avx512;
     }
     return false;
 }
@@ -593,12 +892,26 @@ Kernel BestKernel()
     return Best();
 }
 
+bool UseKernel(Kernel kernel)
+{
+    if (!KernelAvailable(kernel))
+        return false;
+    Active().store(kernel);
+    return true;
+}
+
+Kernel ActiveKernel()
+{
+    return Active().load();
+}
+
 const char* KernelName(Kernel kernel)
 {
     switch (kernel) {
     case Kernel::Reference: return "reference";
     case Kernel::Swar: return "swar";
     case Kernel::Popcnt: return "popcnt";
+    case Kernel::Avx2: return "avx2";
     case Kernel::Avx512: return "avx512";
     }
     return "unknown";
@@ -624,6 +937,9 @@ void CountDrops(Kernel kernel, const uint8_t* data, size_t lineBytes, size_t lin
     case Kernel::Popcnt:
         CountPopcnt(data, lineBytes, lines, planes, dropSizes, bits, counters);
         return;
+    case Kernel::Avx2:
+        CountAvx2(data, lineBytes, lines, planes, dropSizes, bits, counters);
+        return;
     case Kernel::Avx512:
         CountAvx512(data, lineBytes, lines, planes, dropSizes, bits, counters);
         return;
@@ -637,7 +953,7 @@ void CountDrops(Kernel kernel, const uint8_t* data, size_t lineBytes, size_t lin
 void CountDrops(const uint8_t* data, size_t lineBytes, size_t lines, int planes, const int dropSizes[3], int bits,
                 uint64_t counters[8])
 {
-    CountDrops(Best(), data, lineBytes, lines, planes, dropSizes, bits, counters);
+    CountDrops(ActiveKernel(), data, lineBytes, lines, planes, dropSizes, bits, counters);
 }
 
 void AddSampleLevelSums(Kernel kernel, const uint8_t* line, size_t samples, size_t bytesPerSample, int bits,
@@ -653,6 +969,7 @@ void AddSampleLevelSums(Kernel kernel, const uint8_t* line, size_t samples, size
         return;
 #if INKCOUNT_X86
     case Kernel::Popcnt:
+    case Kernel::Avx2: // samples are narrower than its vectors in every preview
         SampleSumsPopcnt(line, samples, bytesPerSample, bits, limit, sums);
         return;
     case Kernel::Avx512:
@@ -668,7 +985,7 @@ void AddSampleLevelSums(Kernel kernel, const uint8_t* line, size_t samples, size
 void AddSampleLevelSums(const uint8_t* line, size_t samples, size_t bytesPerSample, int bits, const uint8_t* limit,
                         int64_t* sums)
 {
-    AddSampleLevelSums(Best(), line, samples, bytesPerSample, bits, limit, sums);
+    AddSampleLevelSums(ActiveKernel(), line, samples, bytesPerSample, bits, limit, sums);
 }
 
 void CountAndSumLines(Kernel kernel, const uint8_t* data, size_t lineBytes, size_t lines, int planes,
@@ -683,6 +1000,10 @@ void CountAndSumLines(Kernel kernel, const uint8_t* data, size_t lineBytes, size
 #if INKCOUNT_X86
     if (kernel == Kernel::Avx512) {
         CountAndSumAvx512(data, lineBytes, lines, planes, dropSizes, bits, counters, draw);
+        return;
+    }
+    if (kernel == Kernel::Avx2) {
+        CountAndSumAvx2(data, lineBytes, lines, planes, dropSizes, bits, counters, draw);
         return;
     }
 #endif
@@ -704,7 +1025,7 @@ void CountAndSumLines(Kernel kernel, const uint8_t* data, size_t lineBytes, size
 void CountAndSumLines(const uint8_t* data, size_t lineBytes, size_t lines, int planes, const int dropSizes[3],
                       int bits, uint64_t* counters, BandSamples* draw)
 {
-    CountAndSumLines(Best(), data, lineBytes, lines, planes, dropSizes, bits, counters, draw);
+    CountAndSumLines(ActiveKernel(), data, lineBytes, lines, planes, dropSizes, bits, counters, draw);
 }
 
 void FoldSamples(BandSamples* draw)

@@ -3,9 +3,9 @@
 // Ink-drop counting of RIP raster data and the pixel-level sums the preview draws from.
 //
 // The reference counts through 256-entry byte tables, one byte at a time. The production
-// kernels count 64-bit words with a population count and give exactly the same results,
-// padding bits at the end of a plane line included; the best kernel the processor supports is
-// chosen at run time, so the program still runs on a processor without the popcnt instruction.
+// kernels count 64-bit words or vectors and give exactly the same results, padding bits at the
+// end of a plane line included; the best kernel the processor supports is chosen at run time, so
+// the program still runs on a processor without the popcnt instruction or the vector extensions.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +17,17 @@ enum class Kernel
     Reference, // byte tables
     Swar,      // 64-bit words, portable bit count
     Popcnt,    // 64-bit words, the processor's popcnt instruction
+    Avx2,      // 256-bit vectors, 4-bit table look-ups
     Avx512,    // 512-bit vectors with the vector population count
 };
 
 bool KernelAvailable(Kernel kernel);
 // The fastest kernel this processor runs.
 Kernel BestKernel();
+// The kernel of the calls below that name none: the best one, unless another was chosen (to
+// compare them). Choosing a kernel this processor lacks changes nothing and returns false.
+bool UseKernel(Kernel kernel);
+Kernel ActiveKernel();
 const char* KernelName(Kernel kernel);
 
 struct ByteTables
@@ -43,7 +48,7 @@ const ByteTables& Tables();
 void CountDrops(Kernel kernel, const uint8_t* data, size_t lineBytes, size_t lines, int planes,
                 const int dropSizes[3], int bits, uint64_t counters[8]);
 
-// The same with the best kernel.
+// The same with the active kernel.
 void CountDrops(const uint8_t* data, size_t lineBytes, size_t lines, int planes, const int dropSizes[3],
                 int bits, uint64_t counters[8]);
 
@@ -57,7 +62,7 @@ void AddSampleLevelSums(const uint8_t* line, size_t samples, size_t bytesPerSamp
 
 // Counting and the sample sums in one pass. For each drawn plane c, the level sum of sample n
 // over the lines passed in is added to sums[c][n]. The word kernels add straight into the sums;
-// the vector kernel first gathers column sums in workspace (BandWorkspaceSize() values, zeroed)
+// the vector kernels first gather column sums in workspace (BandWorkspaceSize() values, zeroed)
 // and moves them into the sums in FoldSamples(), which a band must end with.
 struct BandSamples
 {

@@ -1,4 +1,5 @@
-// The word kernels against the byte-table reference, bit for bit.
+// The word and vector kernels against the byte-table reference, bit for bit. A kernel the
+// processor lacks is left out, never run.
 
 #include "InkDropCount.h"
 
@@ -16,9 +17,10 @@ namespace {
 QList<Kernel> FastKernels()
 {
     QList<Kernel> kernels;
-    for (Kernel k : {Kernel::Swar, Kernel::Popcnt, Kernel::Avx512})
+    for (Kernel k : {Kernel::Swar, Kernel::Popcnt, Kernel::Avx2, Kernel::Avx512}) {
         if (inkcount::KernelAvailable(k))
             kernels << k;
+    }
     return kernels;
 }
 
@@ -45,6 +47,8 @@ class TestInkCount : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void kernelsFollowTheProcessor();
     void tables();
     void kernelsMatchReference_data();
     void kernelsMatchReference();
@@ -55,6 +59,43 @@ private slots:
     void bandPassMatchesReference();
     void discardedBandLeavesNoTrace();
 };
+
+void TestInkCount::initTestCase()
+{
+    for (Kernel k : {Kernel::Popcnt, Kernel::Avx2, Kernel::Avx512}) {
+        if (!inkcount::KernelAvailable(k))
+            qInfo("%s kernel skipped: the processor lacks it", inkcount::KernelName(k));
+    }
+}
+
+// A kernel is offered only where the processor has its instructions, and only an offered one
+// can be chosen for the calls that name none.
+void TestInkCount::kernelsFollowTheProcessor()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    const bool popcnt = __builtin_cpu_supports("popcnt");
+    const bool avx2 = popcnt && __builtin_cpu_supports("avx2");
+    const bool avx512 = popcnt && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                        && __builtin_cpu_supports("avx512vpopcntdq") && __builtin_cpu_supports("avx512bitalg");
+#else
+    const bool popcnt = false, avx2 = false, avx512 = false;
+#endif
+    QCOMPARE(inkcount::KernelAvailable(Kernel::Popcnt), popcnt);
+    QCOMPARE(inkcount::KernelAvailable(Kernel::Avx2), avx2);
+    QCOMPARE(inkcount::KernelAvailable(Kernel::Avx512), avx512);
+    const Kernel best = avx512 ? Kernel::Avx512 : avx2 ? Kernel::Avx2 : popcnt ? Kernel::Popcnt : Kernel::Swar;
+    QCOMPARE(inkcount::BestKernel(), best);
+    QCOMPARE(inkcount::ActiveKernel(), best);
+
+    for (Kernel k : {Kernel::Reference, Kernel::Swar, Kernel::Popcnt, Kernel::Avx2, Kernel::Avx512}) {
+        const bool available = inkcount::KernelAvailable(k);
+        QCOMPARE(inkcount::UseKernel(k), available);
+        QCOMPARE(inkcount::ActiveKernel(), available ? k : Kernel::Swar);
+        inkcount::UseKernel(Kernel::Swar);
+    }
+    QVERIFY(inkcount::UseKernel(best));
+}
 
 void TestInkCount::tables()
 {
@@ -211,14 +252,13 @@ void TestInkCount::bandPassMatchesReference()
     QFETCH(int, piece);
     const int drawn[4] = {planes == 8 ? 6 : 2, 1, planes == 8 ? 3 : 0, planes == 8 ? 7 : 3};
     const std::vector<uint8_t> data = RandomBytes(size_t(lineBytes) * planes * lines, uint32_t(lineBytes * lines), 2);
-    const int drops[3] = {5, 7, 12};
-    const int otherDrops[3] = {5, 7, 9}; // levels 3 counted on their own
-
-    uint64_t expected[8] = {};
-    inkcount::CountDrops(Kernel::Reference, data.data(), size_t(lineBytes), size_t(lines), planes, drops, bits, expected);
-    uint64_t otherExpected[8] = {};
-    inkcount::CountDrops(Kernel::Reference, data.data(), size_t(lineBytes), size_t(lines), planes, otherDrops, bits,
-                         otherExpected);
+    // Sizes d, 2d, 3d (levels summed, as every printer's so far, also where the products wrap),
+    // other sizes (high bits counted too), levels 3 counted on their own.
+    const int dropSets[4][3] = {{7, 14, 21}, {-715827882, -1431655764, -2147483646}, {5, 7, 12}, {5, 7, 9}};
+    uint64_t expected[4][8] = {};
+    for (int s = 0; s < 4; ++s)
+        inkcount::CountDrops(Kernel::Reference, data.data(), size_t(lineBytes), size_t(lines), planes, dropSets[s],
+                             bits, expected[s]);
     std::vector<int64_t> expectedSums(4 * size_t(samples), 0);
     for (int l = 0; l < lines; ++l)
         for (int c = 0; c < 4; ++c)
@@ -228,10 +268,9 @@ void TestInkCount::bandPassMatchesReference()
 
     // Without counters (a printer without drop sizes) the sums come out the same.
     for (Kernel k : FastKernels()) {
-        for (int mode : {0, 1, 2}) {
-            const bool counting = mode < 2;
-            const int* sizes = mode == 1 ? otherDrops : drops;
-            const uint64_t* want = mode == 1 ? otherExpected : expected;
+        for (int mode = 0; mode <= 4; ++mode) {
+            const bool counting = mode < 4;
+            const int* sizes = dropSets[counting ? mode : 0];
             uint64_t got[8] = {};
             std::vector<int64_t> sums(4 * size_t(samples), 0);
             std::vector<uint16_t> workspace(inkcount::BandWorkspaceSize(size_t(samples), size_t(bytesPerSample)), 0);
@@ -250,10 +289,10 @@ void TestInkCount::bandPassMatchesReference()
             }
             inkcount::FoldSamples(&draw);
             const QString kernel = QString::fromLatin1(inkcount::KernelName(k))
-                                   + (counting ? QStringLiteral(", third size %1").arg(sizes[2])
+                                   + (counting ? QStringLiteral(", sizes %1 %2 %3").arg(sizes[0]).arg(sizes[1]).arg(sizes[2])
                                                : QStringLiteral(" without counters"));
             for (int j = 0; j < 8 && counting; ++j)
-                QVERIFY2(got[j] == want[j], qPrintable(kernel + QStringLiteral(" plane %1").arg(j)));
+                QVERIFY2(got[j] == expected[mode][j], qPrintable(kernel + QStringLiteral(" plane %1").arg(j)));
             QVERIFY2(sums == expectedSums, qPrintable(kernel));
             const bool cleared = std::all_of(workspace.begin(), workspace.end(), [](uint16_t v) { return v == 0; });
             QVERIFY2(cleared, qPrintable(kernel));
@@ -281,8 +320,8 @@ void TestInkCount::discardedBandLeavesNoTrace()
         inkcount::FoldSamples(&draw);
         QVERIFY(std::all_of(workspace.begin(), workspace.end(), [](uint16_t v) { return v == 0; }));
         QCOMPARE(draw.pendingLines, size_t(0));
-        // The word kernels add straight into the sums; only the vector kernel's are held back.
-        if (k == Kernel::Avx512)
+        // The word kernels add straight into the sums; only the vector kernels' are held back.
+        if (k == Kernel::Avx2 || k == Kernel::Avx512)
             QVERIFY(std::all_of(sums.begin(), sums.end(), [](int64_t v) { return v == 0; }));
     }
 }
