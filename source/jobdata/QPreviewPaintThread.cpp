@@ -6,6 +6,7 @@
 #include "PrtFile.h"
 #include "QPrinterCfgParam.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,9 @@
 #include <memory>
 #include <new>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -81,6 +85,24 @@ QString PreviewFolderOf(const _PRNFILE_INFO* rec)
         return QDir::currentPath();
     QFileInfo fresh(info.filePath());
     return fresh.isDir() ? fresh.absoluteFilePath() : fresh.absolutePath();
+}
+
+// Modification time of a folder in nanoseconds, -1 when it cannot be had.
+int64_t FolderTime(const QString& folder)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return -1;
+    return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// A listing is settled when the folder's last change is at least this old.
+constexpr int64_t kSettledNs = int64_t(1000000000);
+
+QString CompleteBaseName(const QString& fileName)
+{
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? fileName : fileName.left(dot);
 }
 
 // Limit of the preview threshold in bytes: whole GiB, truncated toward zero.
@@ -314,16 +336,12 @@ void QPreviewPaintThread::slot_updatePreviewInfo(_PRNFILE_INFO* pPrnFile)
     const QString folder = PreviewFolderOf(pPrnFile);
 
     // An existing picture of the same base name is taken as it is, the newest first.
-    const QString baseName = pPrnFile->PrnFileInfo.completeBaseName();
-    const QFileInfoList pictures = QDir(folder).entryInfoList(
-        {QStringLiteral("*.bmp"), QStringLiteral("*.png")}, QDir::Files, QDir::Time);
-    for (const QFileInfo& picture : pictures) {
-        if (picture.completeBaseName() == baseName) {
-            pPrnFile->PreviewFileInfo = QFileInfo(picture.absoluteFilePath());
-            pPrnFile->nFileState = PrnStatePreviewReady;
-            emit signal_PreviewUpdateResult(pPrnFile);
-            return;
-        }
+    const QString picture = FindPicture(folder, pPrnFile->PrnFileInfo.completeBaseName());
+    if (!picture.isEmpty()) {
+        pPrnFile->PreviewFileInfo = QFileInfo(picture);
+        pPrnFile->nFileState = PrnStatePreviewReady;
+        emit signal_PreviewUpdateResult(pPrnFile);
+        return;
     }
 
     if (m_pCfgParam && m_pCfgParam->get_previewautooff() != 0
@@ -338,6 +356,56 @@ void QPreviewPaintThread::slot_updatePreviewInfo(_PRNFILE_INFO* pPrnFile)
     if (state >= 0)
         pPrnFile->nFileState = state;
     emit signal_PreviewUpdateResult(pPrnFile);
+}
+
+QString QPreviewPaintThread::FindPicture(const QString& folder, const QString& baseName)
+{
+    const QString key = QDir(folder).absolutePath();
+    const int64_t now = FolderTime(key);
+    PictureFolder& listing = m_pictureFolders[key];
+    if (now < 0 || listing.folderTime != now || !listing.settled) {
+        listing.pictures.clear();
+        const QStringList names =
+            QDir(key).entryList({QStringLiteral("*.bmp"), QStringLiteral("*.png")}, QDir::Files, QDir::NoSort);
+        for (const QString& name : names)
+            listing.pictures[CompleteBaseName(name)] << name;
+        const int64_t wallNs = QDateTime::currentMSecsSinceEpoch() * 1000000;
+        listing.folderTime = now;
+        listing.settled = wallNs - now >= kSettledNs;
+    }
+
+    // The few names of this base name are looked at afresh: one may have changed or gone.
+    QString newest;
+    QDateTime newestTime;
+    for (const QString& name : listing.pictures.value(baseName)) {
+        const QFileInfo info(key + QLatin1Char('/') + name);
+        if (!info.isFile())
+            continue;
+        const QDateTime time = info.lastModified();
+        if (newest.isEmpty() || time > newestTime || (time == newestTime && info.absoluteFilePath() < newest)) {
+            newest = info.absoluteFilePath();
+            newestTime = time;
+        }
+    }
+    return newest;
+}
+
+void QPreviewPaintThread::NotePictureSaved(const QString& folder, const QString& fileName, int64_t timeBefore)
+{
+    const auto it = m_pictureFolders.find(QDir(folder).absolutePath());
+    if (it == m_pictureFolders.end())
+        return;
+    PictureFolder& listing = it.value();
+    if (listing.folderTime < 0 || listing.folderTime != timeBefore) {
+        listing.folderTime = -1;
+        return;
+    }
+    // The folder is the listing and this picture: the change of its time is this save's.
+    QStringList& names = listing.pictures[CompleteBaseName(fileName)];
+    if (!names.contains(fileName))
+        names << fileName;
+    listing.folderTime = FolderTime(it.key());
+    listing.settled = true;
 }
 
 int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const QString& folder,
@@ -375,6 +443,11 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
 
     std::memset(m_nInkCost, 0, sizeof m_nInkCost);
     bool countingOk = true;
+
+    // Read front to back: the kernel reads further ahead, so a file not yet in memory comes in
+    // while the pieces before it are counted.
+    if (file.handle() >= 0)
+        ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     // A band is read a few raster lines at a time into a buffer small enough to stay in the
     // processor's cache, and each piece is counted and summed at once. Only the piece is held.
@@ -552,8 +625,11 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
                                + QStringLiteral(".png");
         // The fastest compression: on a picture of this size the default level takes several
         // times as long for a file only a little smaller.
-        if (image.save(target, "PNG", kPngQuality))
+        const int64_t folderTime = FolderTime(folder);
+        if (image.save(target, "PNG", kPngQuality)) {
             pPrnFile->PreviewFileInfo = QFileInfo(target);
+            NotePictureSaved(folder, QFileInfo(target).fileName(), folderTime);
+        }
     }
     return PrnStatePreviewReady;
 }

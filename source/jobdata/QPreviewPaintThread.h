@@ -13,14 +13,17 @@
 // unchanged in state, without a picture.
 //
 // RIP files are only read: the ink-cost block of the last counted file stays in memory
-// (LastInkCost()).
+// (LastInkCost()). Each preview folder is listed once and remembered while its modification time
+// stays the same, so a start-up with many jobs in one folder costs each job alike.
 
 #include "PrnFileInfo.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -91,6 +94,23 @@ public slots:
     void slot_updatePreviewInfo(_PRNFILE_INFO* pPrnFile);
 
 private:
+    // Pictures of one preview folder by complete base name, as listed when the folder had the
+    // modification time folderTime (ns; -1: to be listed again). A listing made right after a
+    // change of the folder is not settled: file systems stamp times coarsely, so a picture added
+    // just after it may leave the time as it was; it is listed again at the next look.
+    struct PictureFolder
+    {
+        int64_t folderTime = -1;
+        bool settled = false;
+        QHash<QString, QStringList> pictures;
+    };
+
+    // The existing picture for the base name in the folder, the newest first; empty when none.
+    QString FindPicture(const QString& folder, const QString& baseName);
+    // Adds a picture this worker saved to the folder's listing, when nothing else changed the
+    // folder since it was listed (timeBefore: its modification time before the save).
+    void NotePictureSaved(const QString& folder, const QString& fileName, int64_t timeBefore);
+
     // Reads, counts and draws the file; the state to store, or -1 when stopped.
     int MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const QString& folder, const int dropSizes[3]);
     void StoreInkCost(const QString& path, int planes);
@@ -103,6 +123,8 @@ private:
     int m_nElongated = 0;
     QPrinterCfgParam* m_pCfgParam = nullptr;
     uint64_t m_nInkCost[8] = {};
+
+    QHash<QString, PictureFolder> m_pictureFolders;
 
     mutable QMutex m_inkMutex;
     PreviewInkCost m_lastInkCost;

@@ -13,6 +13,8 @@
 
 #include <random>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -146,6 +148,7 @@ private slots:
     void reusesExistingPicture();
     void newerPictureWins_data();
     void newerPictureWins();
+    void picturesFoundAfterListing();
     void threshold_data();
     void threshold();
     void previewFolderMirrorsPath();
@@ -699,6 +702,70 @@ void TestPreviewWorker::newerPictureWins()
     QCOMPARE(Run(worker, rec), 2);
     QCOMPARE(rec->PreviewFileInfo.absoluteFilePath(), pngNewer ? png : bmp);
     delete rec;
+}
+
+// The worker remembers a preview folder's listing; a picture added, changed or removed since is
+// still seen. The folder is aged before each look, so that the listing is one the worker keeps.
+void TestPreviewWorker::picturesFoundAfterListing()
+{
+    const QString a = JobPath(QStringLiteral("a.prn"));
+    const QString b = JobPath(QStringLiteral("b.prn"));
+    RipGeometry g;
+    QVERIFY(WriteRip(a, MakeTestHeader(g), std::vector<uint8_t>(32, 0)));
+    QVERIFY(WriteRip(b, MakeTestHeader(g), std::vector<uint8_t>(32, 0)));
+    const QString folder = PreviewFolder();
+    const QString png = folder + QStringLiteral("/a.png");
+    const QString bmp = folder + QStringLiteral("/a.bmp");
+    auto ageFolder = [&folder]() {
+        const timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        return utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0) == 0;
+    };
+    auto setTime = [](const QString& path, int hoursAgo) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite)
+               && file.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * hoursAgo),
+                                   QFileDevice::FileModificationTime);
+    };
+
+    QPreviewPaintThread worker;
+    auto request = [this, &worker](const QString& path, QString* picture) {
+        _PRNFILE_INFO* rec = NewRequest(path, ResolutionOnly(720, 720));
+        const int state = Run(worker, rec);
+        *picture = rec->PreviewFileInfo.absoluteFilePath();
+        delete rec;
+        return state;
+    };
+    QString picture;
+
+    // Made once, then found in the listing the save went into.
+    QCOMPARE(request(a, &picture), 2);
+    QCOMPARE(picture, png);
+    QVERIFY(setTime(png, 3));
+    QVERIFY(ageFolder());
+    QCOMPARE(request(a, &picture), 2);
+    QCOMPARE(picture, png);
+
+    // From here on a picture that is not found gives 7 instead of being made.
+    QVERIFY(m_program->store()->set_previewthreshold(0.0));
+    QVERIFY(QImage(3, 3, QImage::Format_RGB888).save(folder + QStringLiteral("/b.png"), "PNG"));
+    QCOMPARE(request(b, &picture), 2);
+    QCOMPARE(picture, folder + QStringLiteral("/b.png"));
+
+    QVERIFY(QImage(3, 3, QImage::Format_RGB888).save(bmp, "BMP"));
+    QVERIFY(setTime(bmp, 2));
+    QVERIFY(ageFolder());
+    QCOMPARE(request(a, &picture), 2);
+    QCOMPARE(picture, bmp);
+
+    // Changed in place: the folder's time stays, the newer picture is still taken.
+    QVERIFY(ageFolder());
+    QCOMPARE(request(a, &picture), 2);
+    QVERIFY(setTime(png, 1));
+    QCOMPARE(request(a, &picture), 2);
+    QCOMPARE(picture, png);
+
+    QVERIFY(QFile::remove(png) && QFile::remove(bmp));
+    QCOMPARE(request(a, &picture), 7);
 }
 
 void TestPreviewWorker::threshold_data()
