@@ -1,6 +1,8 @@
 // Job page with a long job list: 1,000 pending and 10,000 finished jobs in PRNfile.xml.
 // Start-up load (the job list file alone, and the whole page set-up with the table), and one
 // operator action each: adding a file, moving a job, deleting a job, each with its save.
+// Start-up with the previews of 100 and of 1,000 jobs in one folder, until the last preview
+// has come back: the second should take about ten times the first.
 
 #include "HeaderView.h"
 #include "ParvexResources.h"
@@ -22,9 +24,22 @@
 #include <QMainWindow>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
+
+// Reaches the page's outstanding preview requests.
+class JobPageProbe
+{
+public:
+    explicit JobPageProbe(QQuickPrint* page) : q(page) {}
+    int previewsOut() const { return q->m_setPreviewRequests.size(); }
+
+private:
+    QQuickPrint* q;
+};
 
 namespace {
 
@@ -178,6 +193,113 @@ void StartUpPage(benchmark::State& state)
     }
 }
 
+// PRNfile.xml with the first `jobs` files as pending jobs and no history.
+bool WriteJobList(int jobs)
+{
+    QFile::remove(QPrnFileXMLParser::DefaultPath());
+    QPrnFileXMLParser parser;
+    QList<_PRNFILE_INFO> printing, finished;
+    if (parser.Initialize() != 0 || parser.LoadJobLists(&printing, &finished) != 0)
+        return false;
+    parser.BeginBatch();
+    for (int i = 0; i < jobs; ++i) {
+        _PRNFILE_INFO job;
+        job.PrnFileInfo = QFileInfo(JobPath(i));
+        job.YCycleLength = 100.0;
+        job.YCycleTimes = 1;
+        job.XCycleTimes = 1;
+        parser.AddJob(job, QPrnFileXMLParser::PrintingList);
+    }
+    return parser.EndBatch() == 0;
+}
+
+// Processor time of all the program's threads.
+double ProcessSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Starts the page and waits until every job's preview has come back; the processor time this
+// took in all threads, or a negative value when the page did not start or a preview did not
+// come back. The preview thread runs at the lowest priority, so on a machine that other work
+// keeps busy the time until the last preview mostly tells how busy it is.
+double StartAndWaitForPreviews(int jobs, double* wallSeconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double start = ProcessSeconds();
+    auto page = std::make_unique<Page>();
+    const JobPageProbe probe(page->page());
+    QTimer wake; // the loop looks again at least this often
+    wake.start(100);
+    while (probe.previewsOut() > 0 && timer.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double seconds = ProcessSeconds() - start;
+    *wallSeconds += timer.nsecsElapsed() * 1e-9;
+    const bool ok = page->result() == 0 && page->table()->rowCount() == jobs && probe.previewsOut() == 0;
+    page.reset();
+    QCoreApplication::processEvents();
+    return ok ? seconds : -1.0;
+}
+
+// Page set-up until every job's preview has come back, for state.range(0) jobs in one folder;
+// with state.range(1) the pictures are there already (made by the round before), else each
+// round makes them all. The time is processor time (above); "wall_s" the time until the last
+// preview.
+void StartUpWithPreviews(benchmark::State& state)
+{
+    const int jobs = int(state.range(0));
+    const bool reuse = state.range(1) != 0;
+    QFile list(QPrnFileXMLParser::DefaultPath());
+    if (!list.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no job list file");
+        return;
+    }
+    const QByteArray saved = list.readAll();
+    list.close();
+    const QString previews = g_programDir->path() + QStringLiteral("/preview");
+    QDir(previews).removeRecursively();
+    // The other benchmarks find the long job list again.
+    struct Restore
+    {
+        QFile& list;
+        const QByteArray& saved;
+        const QString& previews;
+        ~Restore()
+        {
+            QDir(previews).removeRecursively();
+            if (list.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                list.write(saved);
+            list.close();
+        }
+    } restore{list, saved, previews};
+    if (!WriteJobList(jobs)) {
+        state.SkipWithError("job list not written");
+        return;
+    }
+    double wall = 0.0;
+    if (reuse && StartAndWaitForPreviews(jobs, &wall) < 0) {
+        state.SkipWithError("pictures not made");
+        return;
+    }
+    wall = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!reuse)
+            QDir(previews).removeRecursively();
+        state.ResumeTiming();
+        const double seconds = StartAndWaitForPreviews(jobs, &wall);
+        if (seconds < 0) {
+            state.SkipWithError("page did not start or previews did not come back");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["wall_s"] = state.iterations() ? wall / double(state.iterations()) : 0.0;
+}
+
 void AddOneFile(benchmark::State& state)
 {
     Page page;
@@ -236,6 +358,12 @@ void DeleteOneJob(benchmark::State& state)
 BENCHMARK(LoadJobListFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(SaveJobListFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(StartUpPage)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+BENCHMARK(StartUpWithPreviews)
+    ->ArgNames({"jobs", "reuse"})
+    ->ArgsProduct({{100, kPendingJobs}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 BENCHMARK(AddOneFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(MoveOneJob)->Arg(1)->Arg(kPendingJobs - 1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(DeleteOneJob)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -1,6 +1,11 @@
 // Preview of a RIP file of more than 1 GiB (4 planes, 2 bits, 720 dpi) against a plain
-// sequential read of the same file in the same band size, and the ink counting kernels against
-// the byte-table reference. Prints the ratios and the preview's peak memory at the end.
+// sequential read of the same file in the same band size, with each counting kernel this
+// processor has, and the ink counting kernels against the byte-table reference. Prints the
+// ratios and the preview's peak memory at the end.
+//
+// On a machine that other work loads at the same time, the plain read and the preview take
+// turns in PreviewOverRead, so that each ratio comes from reads and previews of the same
+// moments; run with --benchmark_repetitions=N for medians.
 
 #include "InkDropCount.h"
 #include "PrinterGlobals.h"
@@ -14,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -24,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +130,63 @@ bool ResetPeakRss()
     return bool(clear);
 }
 
+// The whole file, a band at a time; the bytes read.
+int64_t ReadFile(const Setup& s, std::vector<char>& band)
+{
+    QFile file(s.ripPath);
+    file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    int64_t total = 0;
+    qint64 got = 0;
+    while ((got = file.read(band.data(), s.bandBytes)) > 0)
+        total += got;
+    benchmark::DoNotOptimize(band.data());
+    return total;
+}
+
+// One preview as the job page asks for it, with no picture to reuse; false when none was made.
+bool Preview(QPreviewPaintThread& worker, const QFileInfo& rip)
+{
+    _PRNFILE_INFO rec;
+    rec.PrnFileInfo = rip;
+    rec.PrtHeader.nXDPI = 720;
+    rec.PrtHeader.nYDPI = 720;
+    rec.nFileState = 1;
+    worker.slot_updatePreviewInfo(&rec);
+    return rec.nFileState == 2 && rec.PreviewFileInfo.fileName().endsWith(QLatin1String(".png"));
+}
+
+void RemovePreviews()
+{
+    QDir(QDir::currentPath() + QStringLiteral("/preview")).removeRecursively();
+}
+
+// Chooses the kernel for the benchmark's lifetime; the best one again afterwards.
+class KernelChoice
+{
+public:
+    explicit KernelChoice(inkcount::Kernel kernel) : m_ok(inkcount::UseKernel(kernel)) {}
+    ~KernelChoice() { inkcount::UseKernel(inkcount::BestKernel()); }
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok;
+};
+
+// The set-up with the kernel chosen, or null (the benchmark skipped) when either failed.
+Setup* Prepare(benchmark::State& state, const KernelChoice& choice)
+{
+    Setup& s = TheSetup();
+    if (!s.ok) {
+        state.SkipWithError(s.error.c_str());
+        return nullptr;
+    }
+    if (!choice.ok()) {
+        state.SkipWithError("kernel not available on this processor");
+        return nullptr;
+    }
+    return &s;
+}
+
 void PlainRead(benchmark::State& state)
 {
     Setup& s = TheSetup();
@@ -132,48 +196,49 @@ void PlainRead(benchmark::State& state)
     }
     std::vector<char> band(size_t(s.bandBytes));
     int64_t total = 0;
-    for (auto _ : state) {
-        QFile file(s.ripPath);
-        file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        qint64 got = 0;
-        while ((got = file.read(band.data(), s.bandBytes)) > 0)
-            total += got;
-        benchmark::DoNotOptimize(band.data());
-    }
+    for (auto _ : state)
+        total += ReadFile(s, band);
     state.SetBytesProcessed(total);
 }
 
-void WholePreview(benchmark::State& state)
+// A plain read and a preview of the file in turn; the time is the preview's, the counter
+// "over_read" the median of the ratios of each pair, "peak_MiB" the most the resident memory
+// grew during a preview.
+void PreviewOverRead(benchmark::State& state, inkcount::Kernel kernel)
 {
-    Setup& s = TheSetup();
-    if (!s.ok) {
-        state.SkipWithError(s.error.c_str());
+    const KernelChoice choice(kernel);
+    Setup* const ready = Prepare(state, choice);
+    if (!ready)
         return;
-    }
+    const Setup& s = *ready;
     QPreviewPaintThread worker;
     const QFileInfo rip(s.ripPath);
+    std::vector<char> band(size_t(s.bandBytes));
+    std::vector<double> ratios;
+    double readSeconds = 0.0;
     int64_t peakOverStart = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        QDir(QDir::currentPath() + QStringLiteral("/preview")).removeRecursively(); // no picture to reuse
+        RemovePreviews();
+        QElapsedTimer timer;
+        timer.start();
+        ReadFile(s, band);
+        const double read = double(timer.nsecsElapsed()) * 1e-9;
         if (!ResetPeakRss())
             state.SkipWithError("cannot reset the peak memory");
         const int64_t before = StatusKiB("VmRSS:");
-        state.ResumeTiming();
-
-        _PRNFILE_INFO rec;
-        rec.PrnFileInfo = rip;
-        rec.PrtHeader.nXDPI = 720;
-        rec.PrtHeader.nYDPI = 720;
-        rec.nFileState = 1;
-        worker.slot_updatePreviewInfo(&rec);
-
-        state.PauseTiming();
-        peakOverStart = std::max(peakOverStart, StatusKiB("VmHWM:") - before);
-        if (rec.nFileState != 2 || !rec.PreviewFileInfo.fileName().endsWith(QLatin1String(".png")))
+        timer.restart();
+        if (!Preview(worker, rip))
             state.SkipWithError("no preview made");
-        state.ResumeTiming();
+        const double preview = double(timer.nsecsElapsed()) * 1e-9;
+        peakOverStart = std::max(peakOverStart, StatusKiB("VmHWM:") - before);
+        state.SetIterationTime(preview);
+        readSeconds += read;
+        ratios.push_back(preview / read);
     }
+    std::sort(ratios.begin(), ratios.end());
+    if (!ratios.empty())
+        state.counters["over_read"] = ratios[ratios.size() / 2];
+    state.counters["read_ms"] = state.iterations() ? readSeconds * 1e3 / double(state.iterations()) : 0.0;
     state.SetBytesProcessed(state.iterations() * rip.size());
     state.counters["peak_MiB"] = double(peakOverStart) / 1024.0;
     state.counters["band_plus_image_MiB"] = double(s.bandBytes + s.imageBytes) / (1024.0 * 1024.0);
@@ -254,20 +319,37 @@ void CountAndSum(benchmark::State& state, inkcount::Kernel kernel, int lines)
     state.SetBytesProcessed(state.iterations() * int64_t(lineBytes * 4) * rows);
 }
 
-// Keeps the mean real time of each benchmark for the ratios printed at the end.
+// Keeps the real time and the "over_read" counter of each benchmark for the ratios printed at
+// the end: the median of the repetitions when there are several, else the one run.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     std::map<std::string, double> seconds;
+    std::map<std::string, double> overRead;
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (run.iterations > 0 && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+            if (run.iterations <= 0 || run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median)
+                continue;
+            const std::string name = run.run_name.str();
+            if (!median && m_hasMedian.count(name))
+                continue;
+            if (median)
+                m_hasMedian.insert(name);
+            seconds[name] = run.real_accumulated_time / double(run.iterations);
+            const auto it = run.counters.find("over_read");
+            if (it != run.counters.end())
+                overRead[name] = it->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    std::set<std::string> m_hasMedian;
 };
 
 // The time of the benchmark named `base` (before any "/min_time..." or "/real_time").
@@ -282,20 +364,23 @@ double Find(const std::map<std::string, double>& m, const std::string& base)
 } // namespace
 
 BENCHMARK(PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(WholePreview)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+#define PARVEX_KERNEL_BENCHMARKS(name, kernel)                                                                        \
+    BENCHMARK_CAPTURE(PreviewOverRead, name, kernel)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);   \
+    BENCHMARK_CAPTURE(Count, name, kernel, true)->Unit(benchmark::kMillisecond)->UseRealTime();                       \
+    BENCHMARK_CAPTURE(CountAndSum, name##_band, kernel, 116)->Unit(benchmark::kMicrosecond)->UseRealTime();           \
+    BENCHMARK_CAPTURE(CountAndSum, name##_piece, kernel, 11)->Unit(benchmark::kMicrosecond)->UseRealTime();
+PARVEX_KERNEL_BENCHMARKS(avx512, inkcount::Kernel::Avx512)
+PARVEX_KERNEL_BENCHMARKS(avx2, inkcount::Kernel::Avx2)
+PARVEX_KERNEL_BENCHMARKS(popcnt, inkcount::Kernel::Popcnt)
+PARVEX_KERNEL_BENCHMARKS(swar, inkcount::Kernel::Swar)
 BENCHMARK_CAPTURE(Count, reference, inkcount::Kernel::Reference, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Count, swar, inkcount::Kernel::Swar, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Count, popcnt, inkcount::Kernel::Popcnt, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Count, avx512, inkcount::Kernel::Avx512, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Count, reference_other_sizes, inkcount::Kernel::Reference, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(Count, avx512_other_sizes, inkcount::Kernel::Avx512, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(CountAndSum, avx512_band, inkcount::Kernel::Avx512, 116)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(CountAndSum, avx512_piece, inkcount::Kernel::Avx512, 11)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_CAPTURE(CountAndSum, popcnt_band, inkcount::Kernel::Popcnt, 116)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(Count, avx2_other_sizes, inkcount::Kernel::Avx2, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -308,25 +393,27 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double read = Find(reporter.seconds, "PlainRead");
-    const double preview = Find(reporter.seconds, "WholePreview");
     const double reference = Find(reporter.seconds, "Count/reference");
-    const std::string best = std::string("Count/") + inkcount::KernelName(inkcount::BestKernel());
-    const double fast = Find(reporter.seconds, best);
-    std::printf("\nproduction kernel: %s\n", inkcount::KernelName(inkcount::BestKernel()));
-    if (read > 0 && preview > 0)
-        std::printf("whole preview / plain read: %.2f (target <= 1.5)\n", preview / read);
-    if (reference > 0 && fast > 0)
-        std::printf("byte-table reference / production counting: %.1f (target >= 4)\n", reference / fast);
-    for (const char* k : {"swar", "popcnt", "avx512"}) {
+    const char* best = inkcount::KernelName(inkcount::BestKernel());
+    std::printf("\nproduction kernel: %s\n", best);
+    std::printf("whole preview / plain read, in turn (target <= 1.3 with the best kernel, <= 1.5 with avx2):\n");
+    for (const char* k : {"avx512", "avx2", "popcnt", "swar"}) {
+        const double ratio = Find(reporter.overRead, std::string("PreviewOverRead/") + k);
+        if (ratio > 0)
+            std::printf("  %s%s: %.2f\n", k, std::strcmp(k, best) == 0 ? " (best)" : "", ratio);
+    }
+    std::printf("byte-table reference / counting (target >= 4):\n");
+    for (const char* k : {"avx512", "avx2", "popcnt", "swar"}) {
         const double t = Find(reporter.seconds, std::string("Count/") + k);
         if (reference > 0 && t > 0)
-            std::printf("  reference / %s: %.1f\n", k, reference / t);
+            std::printf("  %s: %.1f\n", k, reference / t);
     }
     const double otherReference = Find(reporter.seconds, "Count/reference_other_sizes");
-    const double otherFast = Find(reporter.seconds, "Count/avx512_other_sizes");
-    if (otherReference > 0 && otherFast > 0)
-        std::printf("  with levels 3 counted on their own, reference / avx512: %.1f\n", otherReference / otherFast);
+    for (const char* k : {"avx512", "avx2"}) {
+        const double t = Find(reporter.seconds, std::string("Count/") + k + "_other_sizes");
+        if (otherReference > 0 && t > 0)
+            std::printf("  with levels 3 counted on their own, %s: %.1f\n", k, otherReference / t);
+    }
     benchmark::Shutdown();
     return 0;
 }
