@@ -16,19 +16,14 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -109,140 +104,6 @@ QString CompleteBaseName(const QString& fileName)
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? fileName : fileName.left(dot);
 }
-
-// Raster lines of each piece in file order: the image rows' bands of `rows` lines, then the
-// remainder in chunks of at most `rows` lines, each band or chunk cut into pieces.
-class PieceOrder
-{
-public:
-    PieceOrder(int64_t rows, int64_t bands, int64_t remainder, int64_t linesPerPiece)
-        : m_rows(rows), m_bands(bands), m_remainder(std::max<int64_t>(0, remainder)), m_linesPerPiece(linesPerPiece)
-    {
-    }
-    // 0 when there is none left.
-    int64_t Next()
-    {
-        while (m_left == 0) {
-            if (m_bands > 0) {
-                --m_bands;
-                m_left = m_rows;
-            } else if (m_remainder > 0) {
-                m_left = std::min(m_rows, m_remainder);
-                m_remainder -= m_left;
-            } else {
-                return 0;
-            }
-        }
-        const int64_t n = std::min(m_linesPerPiece, m_left);
-        m_left -= n;
-        return n;
-    }
-
-private:
-    int64_t m_rows;
-    int64_t m_bands;
-    int64_t m_remainder;
-    int64_t m_linesPerPiece;
-    int64_t m_left = 0;
-};
-
-bool ReadFully(int fd, uint8_t* to, int64_t bytes)
-{
-    while (bytes > 0) {
-        const ssize_t got = ::read(fd, to, size_t(std::min<int64_t>(bytes, int64_t(1) << 30)));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        to += got;
-        bytes -= got;
-    }
-    return true;
-}
-
-// Reads the pieces of the file in order on a helper thread, one piece ahead of the preview
-// thread, into two buffers in turn: the next piece comes in while this one is counted. The
-// helper only reads; it inherits the preview thread's priority and ends with the preview. A file
-// of one piece is read on the preview thread itself.
-class ReadAhead
-{
-public:
-    ReadAhead(int fd, uint8_t* first, uint8_t* second, int64_t rasterLineBytes, const PieceOrder& order, bool helper)
-        : m_fd(fd), m_buffers{first, second}, m_rasterLineBytes(rasterLineBytes), m_order(order)
-    {
-        if (helper)
-            m_thread = std::thread([this] { Run(); });
-    }
-    ~ReadAhead()
-    {
-        if (!m_thread.joinable())
-            return;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_quit = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
-    ReadAhead(const ReadAhead&) = delete;
-    ReadAhead& operator=(const ReadAhead&) = delete;
-
-    // The next piece, or nullptr when it could not be read whole. The piece taken before it is
-    // given back.
-    const uint8_t* Take()
-    {
-        if (!m_thread.joinable()) {
-            const int64_t lines = m_failed ? 0 : m_order.Next();
-            m_failed = lines == 0 || !ReadFully(m_fd, m_buffers[0], lines * m_rasterLineBytes);
-            return m_failed ? nullptr : m_buffers[0];
-        }
-        std::unique_lock<std::mutex> lock(m_mutex);
-        const int64_t k = m_taken++;
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_filled > k || m_failed; });
-        return m_filled > k ? m_buffers[k % 2] : nullptr;
-    }
-
-private:
-    void Run()
-    {
-        for (int64_t i = 0;; ++i) {
-            const int64_t lines = m_order.Next();
-            if (lines == 0)
-                return;
-            {
-                // Piece i goes where piece i - 2 was, once that was given back.
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_changed.wait(lock, [&] { return m_quit || i < 2 || m_taken >= i; });
-                if (m_quit)
-                    return;
-            }
-            const bool ok = ReadFully(m_fd, m_buffers[i % 2], lines * m_rasterLineBytes);
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                if (ok)
-                    m_filled = i + 1;
-                else
-                    m_failed = true;
-            }
-            m_changed.notify_all();
-            if (!ok)
-                return;
-        }
-    }
-
-    const int m_fd;
-    uint8_t* const m_buffers[2];
-    const int64_t m_rasterLineBytes;
-    PieceOrder m_order;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    int64_t m_taken = 0;
-    int64_t m_filled = 0;
-    bool m_failed = false;
-    bool m_quit = false;
-    std::thread m_thread;
-};
 
 // Limit of the preview threshold in bytes: whole GiB, truncated toward zero.
 int64_t ThresholdBytes(double gib)
@@ -588,18 +449,15 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
     if (file.handle() >= 0)
         ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    // A band is read a few raster lines at a time into buffers small enough to stay in the
-    // processor's cache, and each piece is counted and summed at once. Only two pieces are held:
-    // the one counted and the next one coming in.
+    // A band is read a few raster lines at a time into a buffer small enough to stay in the
+    // processor's cache, and each piece is counted and summed at once. Only the piece is held.
     const int64_t linesPerPiece = std::max<int64_t>(1, std::min<int64_t>(g.rows, kPieceBytes / rasterLineBytes));
-    const size_t bufferBytes = size_t(linesPerPiece * rasterLineBytes) + kCacheLine;
-    std::unique_ptr<uint8_t[]> buffers[2];
+    std::unique_ptr<uint8_t[]> buffer;
     std::vector<int64_t> sums;
     std::vector<uint16_t> workspace;
     try {
-        buffers[0].reset(new uint8_t[bufferBytes]);
-        if (header.nHeight > linesPerPiece)
-            buffers[1].reset(new uint8_t[bufferBytes]);
+        // Vector loads that straddle cache lines cost twice: the piece starts on a line.
+        buffer.reset(new uint8_t[size_t(linesPerPiece * rasterLineBytes) + kCacheLine]);
         sums.assign(size_t(4 * imageWidth), 0);
         workspace.assign(inkcount::BandWorkspaceSize(size_t(imageWidth), size_t(bps)), 0);
     } catch (const std::bad_alloc&) {
@@ -607,14 +465,8 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
                             qUtf8Printable(pPrnFile->PrnFileInfo.absoluteFilePath()));
         return PrnStateUnreadable;
     }
-    // Vector loads that straddle cache lines cost twice: the pieces start on a line.
-    auto aligned = [](uint8_t* p) {
-        const size_t misalignment = reinterpret_cast<uintptr_t>(p) % kCacheLine;
-        return p + (misalignment ? kCacheLine - misalignment : 0);
-    };
-    const bool onePiece = header.nHeight <= linesPerPiece;
-    ReadAhead reader(file.handle(), aligned(buffers[0].get()), aligned(buffers[1].get()), rasterLineBytes,
-                     PieceOrder(g.rows, g.imageHeight, g.remainder, linesPerPiece), !onePiece);
+    const size_t misalignment = reinterpret_cast<uintptr_t>(buffer.get()) % kCacheLine;
+    uint8_t* const data = buffer.get() + (misalignment ? kCacheLine - misalignment : 0);
 
     // Rows that are never drawn stay white.
     QImage image;
@@ -663,8 +515,8 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
         bool bandRead = true;
         for (int64_t first = 0; first < g.rows; first += linesPerPiece) {
             const int64_t pieceLines = std::min(linesPerPiece, g.rows - first);
-            const uint8_t* const data = reader.Take();
-            if (!data) {
+            const int64_t pieceBytes = pieceLines * rasterLineBytes;
+            if (file.read(reinterpret_cast<char*>(data), pieceBytes) != pieceBytes) {
                 bandRead = false;
                 break;
             }
@@ -743,8 +595,8 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
         bool chunkRead = true;
         for (int64_t first = 0; first < chunkLines; first += linesPerPiece) {
             const int64_t pieceLines = std::min(linesPerPiece, chunkLines - first);
-            const uint8_t* const data = reader.Take();
-            if (!data) {
+            const int64_t pieceBytes = pieceLines * rasterLineBytes;
+            if (file.read(reinterpret_cast<char*>(data), pieceBytes) != pieceBytes) {
                 chunkRead = false;
                 break;
             }
