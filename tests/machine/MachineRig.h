@@ -68,6 +68,7 @@ public:
         connect(this, &MachineRig::signal_close, m_spooler, &Spooler::slot_close, Qt::BlockingQueuedConnection);
         connect(this, &MachineRig::signal_peek, m_spooler, &Spooler::slot_peekPrinterStatus,
                 Qt::BlockingQueuedConnection);
+        connect(this, &MachineRig::signal_maintain, m_spooler, &Spooler::slot_maintain);
         connect(m_spooler, &Spooler::signal_maintainResponse, this, &MachineRig::onAnswer);
         auto* p = new _stuTransParam;
         p->Init(0, _stuTransParam::TypeInt);
@@ -128,6 +129,14 @@ public:
         };
     }
 
+    // A command as a page would send it, with a payload of that many doubles.
+    void maintain(int id, int doubles)
+    {
+        auto* p = new _stuTransParam;
+        p->Init(doubles, _stuTransParam::TypeDouble);
+        emit signal_maintain(id, p);
+    }
+
     int peek()
     {
         int state = -1;
@@ -159,6 +168,7 @@ signals:
     void signal_open(int nPrinterId, _stuTransParam* p);
     void signal_close();
     void signal_peek(int& state);
+    void signal_maintain(int id, _stuTransParam* p);
 
 private:
     void onAnswer(int id, _stuTransParam* p)
