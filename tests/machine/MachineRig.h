@@ -42,7 +42,10 @@ class MachineRig : public QObject
     Q_OBJECT
 
 public:
-    explicit MachineRig(const jpsim::Config& board = jpsim::Config())
+    // edit runs on the copied printer.ini before the settings store loads it.
+    explicit MachineRig(const jpsim::Config& board = jpsim::Config(),
+                        const std::function<QByteArray(const QByteArray&)>& edit = nullptr)
+        : m_program(edit)
     {
         Spooler::registerMetaTypes();
         qRegisterMetaType<_stuTransParam*>("_stuTransParam*");
@@ -98,7 +101,7 @@ public:
     QString folder() const { return m_program.path(); }
     QString iniPath() const { return m_program.path() + QStringLiteral("/ini/Model06/printer.ini"); }
     QPrinterCfgParam* store() const { return m_program.store(); }
-    QWidget* window() { return &m_window; }
+    QMainWindow* window() { return &m_window; }
 
     // Wires a page as the main window does: its notices to the user log, its result texts from
     // the job page, its commands to the engine (recorded here), and the answers of `owns` back.
@@ -107,8 +110,9 @@ public:
     {
         connect(page, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_log,
                 SLOT(slot_ErrorMessage(int,QString,QString)));
-        connect(page, SIGNAL(signal_translateErrorCode(int,QString&)), m_quickPrint,
-                SLOT(slot_translateErrorCode(int,QString&)));
+        if (page->metaObject()->indexOfSignal("signal_translateErrorCode(int,QString&)") >= 0)
+            connect(page, SIGNAL(signal_translateErrorCode(int,QString&)), m_quickPrint,
+                    SLOT(slot_translateErrorCode(int,QString&)));
         connect(page, &Page::signal_maintainRequest, this, [this](int id, _stuTransParam* p) {
             SentCommand c;
             c.id = id;
