@@ -207,8 +207,7 @@ void WBParvex::InitMainTabWidget()
     m_pHeadParameter = new QHeadparameter_Konica(pTabs);
     // Its set-up failure reaches the user log like every other page's.
     if (m_pStatusMessage)
-        connect(m_pHeadParameter, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_pStatusMessage,
-                SLOT(slot_ErrorMessage(int,QString,QString)));
+        connect(m_pHeadParameter, &QHeadparameter_Konica::signal_ErrorMessage, m_pStatusMessage, kShowMessage);
     AddPageTab(m_pHeadParameter, tr("Print Heads"), QStringLiteral(":/background/headparam.png"));
     if (m_pHeadParameter->Initialize() != 0)
         emit signal_ErrorMessage(210, QStringLiteral("Head parameter"), QString());
