@@ -386,7 +386,7 @@ void QHeadparameter_Konica::maintainResponse(int nCommandID, _stuTransParam* pPa
             break;
         }
         strText = tr("Temperature reading is successfully.");
-        if (!m_pPrinterCfg)
+        if (!m_pPrinterCfg || !pParam)
             break;
         const double dMin = m_pPrinterCfg->get_MinTemperature();
         const double dMax = m_pPrinterCfg->get_MaxTemperature();
@@ -421,7 +421,7 @@ void QHeadparameter_Konica::maintainResponse(int nCommandID, _stuTransParam* pPa
             break;
         }
         strText = tr("Voltage reading is successfully.");
-        if (!m_pPrinterCfg)
+        if (!m_pPrinterCfg || !pParam)
             break;
         const double dMin = m_pPrinterCfg->get_MinVoltageBase();
         const double dMax = m_pPrinterCfg->get_MaxVoltageBase();
