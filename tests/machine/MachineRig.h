@@ -12,12 +12,15 @@
 #include "Spooler.h"
 #include "TransParam.h"
 #include "WBParvexForm.h"
+#include "WindowDriver.h"
 
 #include <JobPrint.h>
 #include <JobPrintSim.h>
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFile>
 #include <QMainWindow>
 #include <QThread>
@@ -198,3 +201,34 @@ inline std::vector<jpsim::JournalEntry> Calls(const char* fn)
 {
     return jpsim::journal(fn);
 }
+
+inline QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Chooses a file in the next file dialog; an empty name cancels the dialog.
+class FileChooser
+{
+public:
+    explicit FileChooser(const QString& file)
+        : m_driver([file](QWidget* w) {
+              auto* dialog = qobject_cast<QFileDialog*>(w);
+              if (!dialog)
+                  return false;
+              if (file.isEmpty()) {
+                  dialog->reject();
+                  return true;
+              }
+              dialog->setDirectory(QFileInfo(file).absolutePath());
+              dialog->selectFile(QFileInfo(file).fileName());
+              QMetaObject::invokeMethod(dialog, "accept");
+              return true;
+          })
+    {
+    }
+
+private:
+    WindowDriver m_driver;
+};

@@ -5,7 +5,6 @@
 #include "MachineRig.h"
 #include "QPrinterControl_Kenica.h"
 #include "QUpgradeBiosDlg.h"
-#include "WindowDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,12 +24,6 @@ namespace {
 
 const QString kOffline = QStringLiteral("The printer is in OFFLINE mode.");
 const QString kBusy = QStringLiteral("The printer is in motion, please retry later.");
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The value of key in [section] of an INI text.
 QString IniValue(const QByteArray& text, const QString& section, const QString& key)
@@ -70,33 +63,6 @@ void TypeInto(QLineEdit* edit, const QString& text)
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
-// Chooses files in the next file dialog (cancels it with an empty list).
-class FileChooser
-{
-public:
-    explicit FileChooser(const QStringList& files)
-        : m_driver([files](QWidget* w) {
-              auto* dialog = qobject_cast<QFileDialog*>(w);
-              if (!dialog)
-                  return false;
-              if (files.isEmpty()) {
-                  dialog->reject();
-                  return true;
-              }
-              QStringList quoted;
-              for (const QString& f : files)
-                  quoted << QLatin1Char('"') + QFileInfo(f).fileName() + QLatin1Char('"');
-              dialog->setDirectory(QFileInfo(files.first()).absolutePath());
-              dialog->selectFile(files.size() == 1 ? QFileInfo(files.first()).fileName() : quoted.join(QLatin1Char(' ')));
-              QMetaObject::invokeMethod(dialog, "accept");
-              return true;
-          })
-    {
-    }
-
-private:
-    WindowDriver m_driver;
-};
 
 } // namespace
 
@@ -538,7 +504,7 @@ void TestMachineControl::upgrade()
             QVERIFY(out.write(QByteArray(3000, 'f')) == 3000);
     }
     if (file != "none") {
-        FileChooser chooser({path});
+        FileChooser chooser(path);
         QTest::mouseClick(child<QPushButton>("q_btLoadFile"), Qt::LeftButton);
         QCOMPARE(child<QLineEdit>("lineEdit_upgradeFilePath")->text(), path);
     }
@@ -546,7 +512,7 @@ void TestMachineControl::upgrade()
         QVERIFY(QFile::remove(path));
     // A chooser cancelled changes nothing.
     {
-        FileChooser cancel({});
+        FileChooser cancel{QString()};
         QTest::mouseClick(child<QPushButton>("q_btLoadFile"), Qt::LeftButton);
     }
     jpsim::clearJournal();

@@ -5,7 +5,6 @@
 
 #include "MachineRig.h"
 #include "QHeadparameter_Konica.h"
-#include "WindowDriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,12 +22,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QString IniValue(const QByteArray& text, const QString& key)
 {
@@ -84,26 +77,6 @@ void TypeInCell(QTableWidget* table, int row, int column, const QString& text)
     QTRY_VERIFY_WITH_TIMEOUT(editor.isNull(), kWaitMs);
 }
 
-// Chooses one file in the next file dialog.
-class FileChooser
-{
-public:
-    explicit FileChooser(const QString& file)
-        : m_driver([file](QWidget* w) {
-              auto* dialog = qobject_cast<QFileDialog*>(w);
-              if (!dialog)
-                  return false;
-              dialog->setDirectory(QFileInfo(file).absolutePath());
-              dialog->selectFile(QFileInfo(file).fileName());
-              QMetaObject::invokeMethod(dialog, "accept");
-              return true;
-          })
-    {
-    }
-
-private:
-    WindowDriver m_driver;
-};
 
 } // namespace
 
