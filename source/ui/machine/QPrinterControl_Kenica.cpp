@@ -279,7 +279,7 @@ void QPrinterControl_Kenica::slot_SaveZMoveLen()
     if (!m_pCfgParam)
         return;
     const double dValue = ui.q_sbMoveLen->value();
-    if (dValue == m_dZMoveLengthShown || !FitsMovePulses(dValue))
+    if (dValue == m_dZMoveLengthShown || !FitsMovePulses(dValue, true))
         return;
     if (m_pCfgParam->set_ZMoveLength(dValue))
         m_dZMoveLengthShown = dValue;
@@ -301,13 +301,13 @@ bool QPrinterControl_Kenica::ReadLength(const QString& strText, double* pMm) con
     return true;
 }
 
-bool QPrinterControl_Kenica::FitsMovePulses(double dMm) const
+bool QPrinterControl_Kenica::FitsMovePulses(double dMm, bool bLift) const
 {
     // The engine turns a jog length into a whole pulse count of each axis it moves.
-    const double dPerMm = std::max({PulsesPerMm(m_pCfgParam->get_fPulsePerInchX()),
-                                    PulsesPerMm(m_pCfgParam->get_fPulsePerInchY()),
-                                    PulsesPerMm(m_pCfgParam->get_fPulsePerInchZ()), 0.0});
-    return std::fabs(std::trunc(dMm * dPerMm)) <= double(INT_MAX);
+    const double dPerMm = bLift ? PulsesPerMm(m_pCfgParam->get_fPulsePerInchZ())
+                                : std::max(PulsesPerMm(m_pCfgParam->get_fPulsePerInchX()),
+                                           PulsesPerMm(m_pCfgParam->get_fPulsePerInchY()));
+    return std::fabs(std::trunc(dMm * std::max(dPerMm, 0.0))) <= double(INT_MAX);
 }
 
 void QPrinterControl_Kenica::slot_MoveLengthChange()
@@ -315,7 +315,7 @@ void QPrinterControl_Kenica::slot_MoveLengthChange()
     if (!m_pCfgParam)
         return;
     double dMm = 0.0;
-    if (!ReadLength(ui.q_lnMoveLength->text(), &dMm) || !FitsMovePulses(dMm))
+    if (!ReadLength(ui.q_lnMoveLength->text(), &dMm) || !FitsMovePulses(dMm, false))
         return;
     ui.q_lnMoveLength->setText(LengthText(dMm));
     if (Rounded(dMm) == m_dMoveLengthShown)

@@ -77,7 +77,9 @@ private:
     QString LengthText(double dMm) const;
     // The number of a length field's text (before "mm"), when it is one the board can take.
     bool ReadLength(const QString& strText, double* pMm) const;
-    bool FitsMovePulses(double dMm) const;
+    // Whether the engine can turn the length into a pulse count of the carriage and belt, or
+    // of the lift.
+    bool FitsMovePulses(double dMm, bool bLift) const;
 
     Ui_tab_printerControl_Konica ui;
     QPrinterCfgParam* m_pCfgParam = nullptr;
