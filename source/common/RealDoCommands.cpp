@@ -29,6 +29,7 @@ constexpr int kMaskVoltages = 12;
 constexpr int kSetTemperatureEntries = 20; // cTemperatureSet entries the settings hold
 constexpr int kVoltageEntries = 64;        // cVoltage and cVoltageBase entries
 constexpr int kBaseVoltagesPerHead = 4;    // values per head in the answer of command 33
+constexpr int kMaxPiecesPerHead = 4;       // channels of one head the settings can describe
 
 constexpr double kMmPerInch = 25.4;
 
@@ -282,11 +283,11 @@ bool RealDo::cmd_setVoltage(_stuTransParam* p)
         storeResult(p, EngineProtocol::eErr_HeadBoard);
         return false;
     }
-    const int reported = heads[0].nVoltageNum;
-    const int perHead = std::clamp(reported, 0, JP_MAX_VOLTAGES);
+    // One layout with the print-heads page: the values of head i, channel j, are stored at
+    // i x PieceOfHead + j. Channels beyond PieceOfHead keep what the board holds.
+    const int perHead = std::clamp(m_pCfgParam->get_PieceOfHead(), 1, kMaxPiecesPerHead);
     // The settings hold 64 entries of each kind: heads beyond them are left as they are.
-    if (perHead > 0)
-        count = std::min(count, kVoltageEntries / perHead);
+    count = std::min(count, kVoltageEntries / perHead);
     for (int i = 0; i < count; ++i) {
         for (int j = 0; j < perHead; ++j) {
             const int entry = i * perHead + j;

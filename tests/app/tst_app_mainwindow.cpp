@@ -360,15 +360,15 @@ void TestMainWindow::startupFailures_data()
 
     QTest::newRow("missing Printerlist.xml")
         << "Printerlist.xml" << 0
-        << QStringList({opened, module.arg("printer.ini"), module.arg("Preview"), module.arg("parameter setting"),
-                        module.arg("Head parameter"), module.arg("Factory Config")})
-        << QStringList({module.arg("Printer Control"), "Failed to config plb file!"})
+        << QStringList({opened, module.arg("printer.ini"), module.arg("Preview"), module.arg("Printer Control"),
+                        module.arg("parameter setting"), module.arg("Head parameter"), module.arg("Factory Config")})
+        << QStringList({"Failed to config plb file!"})
         << "" << int(WB_STATUS_IDLE) << "On line" << "Idle" << 0;
     QTest::newRow("missing printer.ini")
         << "ini/Model06/printer.ini" << 0
-        << QStringList({module.arg("printer.ini"), module.arg("Preview"), module.arg("parameter setting"),
-                        module.arg("Head parameter"), module.arg("Factory Config")})
-        << QStringList({opened, module.arg("Printer Control")})
+        << QStringList({module.arg("printer.ini"), module.arg("Preview"), module.arg("Printer Control"),
+                        module.arg("parameter setting"), module.arg("Head parameter"), module.arg("Factory Config")})
+        << QStringList({opened})
         << name << int(WB_STATUS_IDLE) << "On line" << "Idle" << 0;
     QTest::newRow("missing colour-mode files")
         << "colormode" << 0 << QStringList({"Failed to config plb file!"})

@@ -45,7 +45,8 @@ private slots:
     void headBoardRefuses();
     void writeTemperatures();
     void writeAndReadVoltages();
-    void voltagesLimitedToStoredEntries();
+    void voltagesFollowPiecesPerHead_data();
+    void voltagesFollowPiecesPerHead();
 
     void idleSpray();
     void idleSprayRefused();
@@ -354,6 +355,7 @@ void TestCommands::writeTemperatures()
 void TestCommands::writeAndReadVoltages()
 {
     ProgramFolder folder;
+    QVERIFY(WriteBytes(folder.printerIni(), WithValue(ReadBytes(folder.printerIni()), "NQ", "PieceOfHead", "4")));
     EngineHarness engine;
     engine.open();
     jpsim::setHeads(2, 4);
@@ -383,23 +385,47 @@ void TestCommands::writeAndReadVoltages()
     QCOMPARE(Calls("GetRealTimeInfo2").back().ints.front(), 8LL);
 }
 
-void TestCommands::voltagesLimitedToStoredEntries()
+void TestCommands::voltagesFollowPiecesPerHead_data()
 {
+    QTest::addColumn<QByteArray>("pieces");
+    QTest::addColumn<int>("stride");
+    QTest::newRow("one channel per head") << QByteArray("1") << 1;
+    QTest::newRow("four channels per head") << QByteArray("4") << 4;
+    QTest::newRow("more than four") << QByteArray("9") << 4;
+    QTest::newRow("none") << QByteArray("0") << 1;
+}
+
+void TestCommands::voltagesFollowPiecesPerHead()
+{
+    QFETCH(QByteArray, pieces);
+    QFETCH(int, stride);
+
     ProgramFolder folder;
+    QVERIFY(WriteBytes(folder.printerIni(), WithValue(ReadBytes(folder.printerIni()), "NQ", "PieceOfHead", pieces)));
     EngineHarness engine;
     engine.open();
-    // 16 heads of 16 voltages would need 256 entries; the settings hold 64.
+    // 16 heads of 16 voltages: entry i x stride + j is channel j of head i, as the page stores it.
     jpsim::setHeads(16, 16);
-    for (int i = 0; i < 64; ++i)
+    const std::vector<_REALTIME_INFO> before = jpsim::heads();
+    for (int i = 0; i < 64; ++i) {
         engine.store()->set_cVoltage(i, 0.5 * (i + 1));
+        engine.store()->set_cVoltageBase(i, 20.0 + i);
+    }
 
     engine.maintain(WB_CMD_WRITE_ADJUST_VOLTAGE, 16);
     QTRY_COMPARE(engine.maintainAnswers.size(), 1);
     QCOMPARE(engine.maintainAnswers[0].code, 0);
-    QCOMPARE(Ints(Calls("SetRealTimeInfo2").at(0)), (std::vector<long long>{4, 12}));
+    QCOMPARE(Ints(Calls("SetRealTimeInfo2").at(0)), (std::vector<long long>{16, 12}));
     const std::vector<_REALTIME_INFO> heads = jpsim::heads();
-    QCOMPARE(double(heads[3].fAdjustVoltage[15]), 32.0);
-    QCOMPARE(double(heads[4].fAdjustVoltage[0]), 0.0);
+    for (int i = 0; i < 16; ++i) {
+        for (int j = 0; j < 16; ++j) {
+            const bool written = j < stride;
+            QCOMPARE(double(heads[size_t(i)].fAdjustVoltage[j]),
+                     written ? 0.5 * (i * stride + j + 1) : double(before[size_t(i)].fAdjustVoltage[j]));
+            QCOMPARE(double(heads[size_t(i)].fBaseVoltage[j]),
+                     written ? 20.0 + i * stride + j : double(before[size_t(i)].fBaseVoltage[j]));
+        }
+    }
 }
 
 void TestCommands::idleSpray()

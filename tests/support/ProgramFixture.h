@@ -15,6 +15,8 @@
 
 #include <log4cplus/logger.h>
 
+#include <functional>
+
 constexpr int kTestPrinterId = 6; // the shipped model: drops 7, 14, 21
 
 // A copy of the shipped program files made the program's folder, with the printer in use;
@@ -22,7 +24,8 @@ constexpr int kTestPrinterId = 6; // the shipped model: drops 7, 14, 21
 class ProgramFixture
 {
 public:
-    ProgramFixture()
+    // editIni, when given, changes the copied printer.ini of the printer in use before it loads.
+    explicit ProgramFixture(const std::function<QByteArray(const QByteArray&)>& editIni = nullptr)
     {
         m_ok = m_dir.isValid();
         QDirIterator it(QStringLiteral(PARVEX_DATA_DIR), QDir::Files, QDirIterator::Subdirectories);
@@ -31,6 +34,12 @@ public:
             const QString target = m_dir.path() + QLatin1Char('/') + QDir(PARVEX_DATA_DIR).relativeFilePath(source);
             QDir().mkpath(QFileInfo(target).absolutePath());
             m_ok = QFile::copy(source, target);
+        }
+        if (m_ok && editIni) {
+            QFile ini(m_dir.path() + QStringLiteral("/ini/Model06/printer.ini"));
+            m_ok = ini.open(QIODevice::ReadWrite);
+            const QByteArray text = m_ok ? editIni(ini.readAll()) : QByteArray();
+            m_ok = m_ok && ini.resize(0) && ini.write(text) == text.size();
         }
         SetProgramDirOverride(m_dir.path());
         InitLogger(m_dir.path());

@@ -96,6 +96,9 @@ bool simulateInkSupplyTimeout();                      // only when the user-set 
 void setBoardError(int code);
 bool setHeadCurrentTemp(int head, float celsius);     // held until the set temperature changes
 bool setHeads(int count, int voltagesPerHead = -1);
+// GetRealTimeInfo2 still fills the heads there are but reports count records, as a faulty head
+// board might (above 16 too); -1 reports the heads it fills.
+void reportHeadCount(int count);
 
 // Faults: the next `count` calls of `fn` (-1: until cleared) sleep `delayMs` outside the lock, then
 // return `result` without effect (Printer_Open: 0 gives null; Printer_Send: the byte count). With

@@ -550,6 +550,7 @@ void Board::reset()
         dirty_ = false;
         statePath_.clear();
         headCount_ = cfg_.heads;
+        reportedHeadCount_ = -1;
         resetHeadsRuntimeLocked(now);
         clearPrintLocked();
         activity_ = Activity::Idle;
@@ -674,6 +675,12 @@ bool Board::setHeads(int count, int voltagesPerHead)
         markDirtyLocked();
     }
     return true;
+}
+
+void Board::reportHeadCount(int count)
+{
+    Lock lk(m_);
+    reportedHeadCount_ = count;
 }
 
 bool Board::injectFault(const std::string& name, long long result, int count, int delayMs)

@@ -212,6 +212,7 @@ public:
     void setBoardError(int code);
     bool setHeadCurrentTemp(int head, float celsius);
     bool setHeads(int count, int voltagesPerHead);
+    void reportHeadCount(int count);
     bool injectFault(const std::string& fn, long long result, int count, int delayMs);
     void clearFaults();
     void forceStatus(int status, int ms);
@@ -321,6 +322,7 @@ private:
     bool writeErrorShown_ = false;
     std::string statePath_;   // empty: memory only
     int headCount_ = 4;
+    int reportedHeadCount_ = -1;   // what GetRealTimeInfo2 reports; -1: the heads it fills
     float tempFrom_[JP_MAX_HEADS] = {};
     Micros tempAt_[JP_MAX_HEADS] = {};
     bool tempPinned_[JP_MAX_HEADS] = {};

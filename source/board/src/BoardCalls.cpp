@@ -614,8 +614,8 @@ int Board::getRealTimeInfo(_REALTIME_INFO* heads16, int* count, int mask)
         const Micros now = nowLocked();
         const int n = std::min(headCount_, JP_MAX_HEADS);
         for (int i = 0; i < n; ++i) fillHeadLocked(i, now, heads16[i]);
-        *count = n;
-        args.ints.push_back(n);
+        *count = reportedHeadCount_ >= 0 ? reportedHeadCount_ : n;
+        args.ints.push_back(*count);
         return 1;
     }));
 }

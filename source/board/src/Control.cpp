@@ -17,6 +17,7 @@ bool simulateInkSupplyTimeout() { return board().simulateInkSupplyTimeout(); }
 void setBoardError(int code) { board().setBoardError(code); }
 bool setHeadCurrentTemp(int head, float celsius) { return board().setHeadCurrentTemp(head, celsius); }
 bool setHeads(int count, int voltagesPerHead) { return board().setHeads(count, voltagesPerHead); }
+void reportHeadCount(int count) { board().reportHeadCount(count); }
 bool injectFault(const std::string& fn, long long result, int count, int delayMs)
 {
     return board().injectFault(fn, result, count, delayMs);

@@ -68,7 +68,12 @@ void QUpgradeBiosDlg::SetProgressFull()
 
 int QUpgradeBiosDlg::UpgradeCompleted(QString version)
 {
-    SetInfoText(tr("BIOS Upgrade completed, current version: %1.").arg(version));
+    return UpgradeFinished(tr("BIOS Upgrade completed, current version: %1.").arg(version));
+}
+
+int QUpgradeBiosDlg::UpgradeFinished(QString text)
+{
+    SetInfoText(text);
     if (m_pTimer)
         m_pTimer->stop();
     SetProgressFull();

@@ -38,6 +38,8 @@ public:
     // The upgrade succeeded with the given version text (two decimals): shows it and a full bar
     // for 3 seconds, blocking, then closes the window. Always 0.
     int UpgradeCompleted(QString version);
+    // The same with a text of the caller's, for an upgrade whose version is not known.
+    int UpgradeFinished(QString text);
     // The upgrade failed: shows text for 5 seconds, blocking, with the bar where it stood, then
     // closes the window. Always 0.
     int UpgradeFailed(QString text);

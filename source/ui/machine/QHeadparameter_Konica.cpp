@@ -1,29 +1,100 @@
 #include "QHeadparameter_Konica.h"
 
+#include "EngineProtocol.h"
 #include "QErrorString.h"
 #include "QPrinterCfgParam.h"
 #include "TransParam.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <JobPrint.h>
+#include <JobPrintRecords.h>
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
 
 namespace {
-enum {
-    eCmdReadTemperature = 25,
-    eCmdWriteTemperature = 26,
-    eCmdReadBaseVoltage = 33,
-    eCmdWriteAdjustVoltage = 34,
-    eCmdWriteWave = 65
-};
+
+// GetRealTimeInfo2 masks of the two tables.
+constexpr int kMaskTemperatures = 32;
+constexpr int kMaskVoltages = 12;
+
+constexpr int kMaxColors = 8;
+constexpr int kMaxPiecesPerHead = 4;
+constexpr int kAdjustRows = 4;            // voltage rows 0 to 3 hold adjust voltages
+constexpr int kBaseVoltagesPerHead = 4;   // values per head in the answer of command 33
+constexpr int kSetTemperatureEntries = 20;
+constexpr int kVoltageEntries = 64;
+constexpr int kColumnWidth = 65;
+constexpr int kHeadsPerBoard = 8;
+constexpr int kAllHeads = 255;
+constexpr int kBoardCodeLimit = 110;      // board codes below this have texts of their own
+
+using HeadRecords = std::array<_REALTIME_INFO, JP_MAX_HEADS>;
+
+QString OneDecimal(double dValue)
+{
+    return QStringLiteral("%1").arg(dValue, 0, 'f', 1);
+}
+
+double RoundedOneDecimal(double dValue)
+{
+    return std::round(dValue * 10.0) / 10.0;
+}
+
+// Reads the head records into zeroed buffers; the count is clamped to the records there are.
+bool ReadHeads(HeadRecords& heads, int& count, int mask)
+{
+    std::memset(static_cast<void*>(heads.data()), 0, sizeof(_REALTIME_INFO) * heads.size());
+    count = 0;
+    const bool bOk = GetRealTimeInfo2(heads.data(), &count, mask) != 0;
+    count = bOk ? std::clamp(count, 0, JP_MAX_HEADS) : 0;
+    return bOk;
+}
+
+// "2(KM1024)": the column and the head's name, which need not end within its 16 bytes.
+QString ColumnHeader(int nColumn, const _REALTIME_INFO& head)
+{
+    const char* name = head.szHeadName;
+    const auto length = std::find(name, name + sizeof(head.szHeadName), '\0') - name;
+    return QStringLiteral("%1(%2)").arg(nColumn).arg(QString::fromUtf8(name, int(length)));
+}
+
+// Clears items and header texts; the counts stay.
+void ClearTable(QTableWidget* pTable)
+{
+    pTable->clear();
+}
+
+QTableWidgetItem* NewCell(double dValue, bool bEditable = true)
+{
+    auto* pItem = new QTableWidgetItem(OneDecimal(dValue));
+    if (!bEditable)
+        pItem->setFlags(pItem->flags() & ~Qt::ItemIsEditable);
+    return pItem;
+}
+
+// Puts a text into a cell without counting it as the operator's edit.
+void SetCellText(QTableWidget* pTable, int nRow, int nColumn, const QString& strText)
+{
+    const QSignalBlocker blocker(pTable);
+    QTableWidgetItem* pItem = pTable->item(nRow, nColumn);
+    if (pItem)
+        pItem->setText(strText);
+    else
+        pTable->setItem(nRow, nColumn, new QTableWidgetItem(strText));
+}
+
 } // namespace
 
-QHeadparameter_Konica::QHeadparameter_Konica(QWidget* parent) : QWidget(parent)
+QHeadparameter_Konica::QHeadparameter_Konica(QWidget* parent) : QWidget(parent, Qt::WindowFlags())
 {
-    auto* pLayout = new QVBoxLayout(this);
-    m_pNoticeLabel = new QLabel(this);
-    m_pNoticeLabel->setObjectName(QStringLiteral("label_Notice"));
-    pLayout->addWidget(m_pNoticeLabel);
-    pLayout->addStretch(1);
+    ui.setupUi(this);
 }
 
 QHeadparameter_Konica::~QHeadparameter_Konica()
@@ -33,41 +104,183 @@ QHeadparameter_Konica::~QHeadparameter_Konica()
 
 int QHeadparameter_Konica::Initialize()
 {
-    if (!m_pCfgParam) {
-        int nErr = 0;
-        m_pCfgParam = QPrinterCfgParam::GetInstance(&nErr, 0);
-        if (nErr != 0 || !m_pCfgParam) {
-            if (m_pCfgParam)
-                m_pCfgParam->Release();
-            m_pCfgParam = nullptr;
-            return nErr != 0 ? nErr : QPrinterCfgParam::kErrSettings;
-        }
+    int nErr = 0;
+    if (!m_pPrinterCfg)
+        m_pPrinterCfg = QPrinterCfgParam::GetInstance(&nErr, 0);
+    else
+        m_pPrinterCfg = QPrinterCfgParam::ReloadInstance(&nErr, 0);
+    if (!m_pPrinterCfg) {
+        // Nothing to show and nowhere to store: the page stays out of use.
+        setEnabled(false);
+        return nErr != 0 ? nErr : QPrinterCfgParam::kErrSettings;
     }
     if (!m_pErrorString) {
         m_pErrorString = QErrorString::GetInstance();
         if (!m_pErrorString) {
             emit signal_ErrorMessage(210, QStringLiteral("QErrorString"),
                                      QStringLiteral("QHeadparameter_Konica::Initialize"));
+            setEnabled(false);
             return 201;
         }
     }
-    return 0;
+
+    InitTemperatureTable();
+    InitVoltageTable();
+
+    connect(ui.q_tableTemperature, SIGNAL(cellChanged(int,int)), this, SLOT(slot_HeadTemperatureChanged(int,int)));
+    connect(ui.q_tableVoltage, SIGNAL(cellChanged(int,int)), this, SLOT(slot_HeadVoltageChanged(int,int)));
+    connect(ui.q_btnReadTemp, SIGNAL(clicked(bool)), this, SLOT(slot_ReadTemperature()));
+    connect(ui.q_btnWriteTemp, SIGNAL(clicked(bool)), this, SLOT(slot_WriteTemperature()));
+    connect(ui.q_btnReadVoltage, SIGNAL(clicked(bool)), this, SLOT(slot_ReadBaseVoltage()));
+    connect(ui.q_btnWriteVoltage, SIGNAL(clicked(bool)), this, SLOT(slot_WriteAdjustVoltage()));
+    connect(ui.pushBtn_OpenWave, SIGNAL(clicked(bool)), this, SLOT(slot_LoadWaveFile()));
+    connect(ui.pushBtn_WriteWave, SIGNAL(clicked(bool)), this, SLOT(slot_WriteWave()));
+    connect(ui.pushBtn_WriteAllWave, SIGNAL(clicked(bool)), this, SLOT(slot_WriteWaveAll()));
+    return nErr;
 }
 
 void QHeadparameter_Konica::DeInitialize()
 {
+    if (m_pPrinterCfg) {
+        m_pPrinterCfg->Release();
+        m_pPrinterCfg = nullptr;
+    }
     if (m_pErrorString) {
         m_pErrorString->Release();
         m_pErrorString = nullptr;
     }
-    if (m_pCfgParam) {
-        m_pCfgParam->Release();
-        m_pCfgParam = nullptr;
-    }
 }
+
+int QHeadparameter_Konica::StoredHeadCount() const
+{
+    return m_pPrinterCfg ? std::clamp(m_pPrinterCfg->get_HeadCount(), 0, JP_MAX_HEADS) : 0;
+}
+
+int QHeadparameter_Konica::PiecesPerHead() const
+{
+    return m_pPrinterCfg ? std::clamp(m_pPrinterCfg->get_PieceOfHead(), 1, kMaxPiecesPerHead) : 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tables
+
+int QHeadparameter_Konica::InitTemperatureTable()
+{
+    QTableWidget* pTable = ui.q_tableTemperature;
+    // Placing the cells is no edit of the operator's: nothing is stored.
+    const QSignalBlocker blocker(pTable);
+    ClearTable(pTable);
+    HeadRecords heads;
+    if (!ReadHeads(heads, m_nHeadNum, kMaskTemperatures))
+        return 200;
+    if (!m_pPrinterCfg || m_pPrinterCfg->get_m_nColorNum() > kMaxColors)
+        return QPrinterCfgParam::kErrSettings;
+
+    pTable->setVerticalHeaderLabels({tr("Read"), tr("Set")});
+    pTable->setColumnCount(m_nHeadNum);
+    pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    pTable->verticalHeader()->setMinimumWidth(98);
+    QStringList headers;
+    for (int c = 0; c < m_nHeadNum; ++c) {
+        pTable->setColumnWidth(c, kColumnWidth);
+        headers << ColumnHeader(c, heads[size_t(c)]);
+        pTable->setItem(0, c, NewCell(double(heads[size_t(c)].fCurTemperature), false));
+        if (c < kSetTemperatureEntries)
+            pTable->setItem(1, c, NewCell(m_pPrinterCfg->get_cTemperatureSet(c)));
+    }
+    pTable->setHorizontalHeaderLabels(headers);
+    return 0;
+}
+
+int QHeadparameter_Konica::InitVoltageTable()
+{
+    QTableWidget* pTable = ui.q_tableVoltage;
+    const QSignalBlocker blocker(pTable);
+    ClearTable(pTable);
+    HeadRecords heads;
+    if (!ReadHeads(heads, m_nHeadNum, kMaskVoltages))
+        return 200;
+    if (!m_pPrinterCfg || m_pPrinterCfg->get_m_nColorNum() > kMaxColors)
+        return QPrinterCfgParam::kErrSettings;
+    const int k = PiecesPerHead();
+
+    pTable->setVerticalHeaderLabels({tr("Adjust Voltage"), QString(), QString(), QString(), tr("Base Voltage"),
+                                     QString(), QString(), QString()});
+    pTable->setColumnCount(m_nHeadNum);
+    pTable->setRowCount(2 * k);
+    pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    pTable->verticalHeader()->setMinimumWidth(60);
+    QStringList headers;
+    for (int r = 0; r < 2 * k; ++r) {
+        for (int c = 0; c < m_nHeadNum; ++c) {
+            const _REALTIME_INFO& head = heads[size_t(c)];
+            if (r == 0) {
+                pTable->setColumnWidth(c, kColumnWidth);
+                headers << ColumnHeader(c, head);
+            }
+            const float value = r < kAdjustRows ? head.fAdjustVoltage[r] : head.fBaseVoltage[r - kAdjustRows];
+            pTable->setItem(r, c, NewCell(double(value)));
+        }
+    }
+    pTable->setHorizontalHeaderLabels(headers);
+    return 0;
+}
+
+void QHeadparameter_Konica::slot_RefreshHeadUI()
+{
+    InitTemperatureTable();
+    InitVoltageTable();
+}
+
+void QHeadparameter_Konica::CheckEditedCell(QTableWidget* pTable, int nRow, int nColumn, double dOld, double dMin,
+                                            double dMax, const std::function<void(double)>& store)
+{
+    QTableWidgetItem* pItem = pTable->item(nRow, nColumn);
+    const QString strText = pItem ? pItem->text() : QString();
+    bool bOk = false;
+    const double dValue = strText.toDouble(&bOk);
+    if (strText.isEmpty() || !bOk || !std::isfinite(dValue) || dValue < dMin || dValue > dMax) {
+        SetCellText(pTable, nRow, nColumn, OneDecimal(dOld));
+        return;
+    }
+    SetCellText(pTable, nRow, nColumn, OneDecimal(dValue));
+    // A value typed as it was shown is no change.
+    if (RoundedOneDecimal(dValue) != RoundedOneDecimal(dOld))
+        store(dValue);
+}
+
+void QHeadparameter_Konica::slot_HeadTemperatureChanged(int nRow, int nColumn)
+{
+    if (!m_pPrinterCfg || nRow != 1 || nColumn < 0 || nColumn >= kSetTemperatureEntries)
+        return;
+    CheckEditedCell(ui.q_tableTemperature, nRow, nColumn, m_pPrinterCfg->get_cTemperatureSet(nColumn),
+                    m_pPrinterCfg->get_MinTemperature(), m_pPrinterCfg->get_MaxTemperature(),
+                    [this, nColumn](double dValue) { m_pPrinterCfg->set_cTemperatureSet(nColumn, dValue); });
+}
+
+void QHeadparameter_Konica::slot_HeadVoltageChanged(int nRow, int nColumn)
+{
+    // Only the adjust voltages of the head's own channels are kept; other rows stay as typed.
+    const int k = PiecesPerHead();
+    if (!m_pPrinterCfg || nRow < 0 || nRow >= std::min(k, kAdjustRows) || nColumn < 0)
+        return;
+    const int nIndex = nColumn * k + nRow;
+    if (nIndex >= kVoltageEntries)
+        return;
+    CheckEditedCell(ui.q_tableVoltage, nRow, nColumn, m_pPrinterCfg->get_cVoltage(nIndex),
+                    m_pPrinterCfg->get_MinVoltage(), m_pPrinterCfg->get_MaxVoltage(),
+                    [this, nIndex](double dValue) { m_pPrinterCfg->set_cVoltage(nIndex, dValue); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
 
 void QHeadparameter_Konica::SendDoubles(int nCommandID, int nCount)
 {
+    if (!m_pPrinterCfg)
+        return;
     auto* pParam = new _stuTransParam;
     pParam->Init(nCount, _stuTransParam::TypeDouble);
     emit signal_maintainRequest(nCommandID, pParam);
@@ -75,43 +288,180 @@ void QHeadparameter_Konica::SendDoubles(int nCommandID, int nCount)
 
 void QHeadparameter_Konica::slot_ReadTemperature()
 {
-    SendDoubles(eCmdReadTemperature, m_pCfgParam ? m_pCfgParam->get_HeadCount() : 0);
+    SendDoubles(WB_CMD_READ_TEMPERATURE, StoredHeadCount());
+    ShowCommandBusyText(WB_CMD_READ_TEMPERATURE, ui.q_lbTemperature);
 }
 
 void QHeadparameter_Konica::slot_WriteTemperature()
 {
-    SendDoubles(eCmdWriteTemperature, m_pCfgParam ? m_pCfgParam->get_HeadCount() : 0);
+    SendDoubles(WB_CMD_WRITE_TEMPERATURE, StoredHeadCount());
+    ShowCommandBusyText(WB_CMD_WRITE_TEMPERATURE, ui.q_lbTemperature);
 }
 
 void QHeadparameter_Konica::slot_ReadBaseVoltage()
 {
-    SendDoubles(eCmdReadBaseVoltage,
-                m_pCfgParam ? m_pCfgParam->get_HeadCount() * m_pCfgParam->get_PieceOfHead() : 0);
+    // The engine answers four base voltages per head.
+    SendDoubles(WB_CMD_READ_BASE_VOLTAGE, StoredHeadCount() * kBaseVoltagesPerHead);
+    ShowCommandBusyText(WB_CMD_READ_BASE_VOLTAGE, ui.q_lbVoltage);
 }
 
 void QHeadparameter_Konica::slot_WriteAdjustVoltage()
 {
-    SendDoubles(eCmdWriteAdjustVoltage, m_pCfgParam ? m_pCfgParam->get_HeadCount() : 0);
+    SendDoubles(WB_CMD_WRITE_ADJUST_VOLTAGE, StoredHeadCount());
+    ShowCommandBusyText(WB_CMD_WRITE_ADJUST_VOLTAGE, ui.q_lbVoltage);
+}
+
+void QHeadparameter_Konica::slot_LoadWaveFile()
+{
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, tr("Open Wave Files"), m_strWaveFile, tr("Upgrade File (*.bin)"));
+    if (files.isEmpty())
+        return;
+    m_strWaveFile = QFileInfo(files.first()).absoluteFilePath();
+    ui.lineEdit_WavePath->setText(m_strWaveFile);
+}
+
+void QHeadparameter_Konica::SendWave(int nHeadIndex)
+{
+    if (!m_pPrinterCfg)
+        return;
+    // The engine reads the file from the store; the text field only shows it.
+    m_pPrinterCfg->setWaveformFile(m_strWaveFile);
+    auto* pParam = new _stuTransParam;
+    pParam->Init(1, _stuTransParam::TypeInt);
+    pParam->SetInt(nHeadIndex, 0);
+    emit signal_maintainRequest(WB_CMD_WRITE_WAVE, pParam);
+    ShowCommandBusyText(WB_CMD_WRITE_WAVE, ui.label_Notice);
 }
 
 void QHeadparameter_Konica::slot_WriteWave()
 {
-    // Needs the waveform file and head chosen on the page's form, which is not here yet.
+    const int nBoard = std::max(ui.comboBox_HeadBoardSeq->currentIndex(), 0);
+    const int nHead = std::max(ui.comboBox_HeadSeq->currentIndex(), 0);
+    SendWave(nBoard * kHeadsPerBoard + nHead);
 }
 
 void QHeadparameter_Konica::slot_WriteWaveAll()
 {
-    // Needs the waveform file chosen on the page's form, which is not here yet.
+    SendWave(kAllHeads);
 }
 
-void QHeadparameter_Konica::slot_RefreshHeadUI()
+void QHeadparameter_Konica::ShowCommandBusyText(int nCommandID, QLabel* pLabel)
 {
-    // The head tables are not here yet.
+    if (!pLabel)
+        return;
+    QString strText;
+    switch (nCommandID) {
+    case 25: strText = tr("Reading temperature..."); break;
+    case 26: strText = tr("Writing temperature..."); break;
+    case 33: strText = tr("Reading Voltage offset..."); break;
+    case 34: strText = tr("Writing Voltage adjust value..."); break;
+    case 35: strText = tr("Reading waveform..."); break;
+    case 36: strText = tr("Writing waveform..."); break;
+    case 43: strText = tr("Read head information..."); break;
+    case 65: strText = tr("Upgrading Wave..."); break;
+    default: break;
+    }
+    pLabel->setText(strText);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Answers
 
 void QHeadparameter_Konica::maintainResponse(int nCommandID, _stuTransParam* pParam)
 {
     const int nCode = pParam ? pParam->GetResult(0) : 0;
-    if (nCommandID == eCmdWriteWave)
-        m_pNoticeLabel->setText(nCode == 0 ? tr("Upgrade Wave is finished.") : tr("Upgrade Wave is failed."));
+    const bool bOk = nCode == 0;
+    QString strError = QStringLiteral("unknown error code");
+    if (!bOk && nCode < kBoardCodeLimit && m_pErrorString)
+        strError = m_pErrorString->GetErrorString(nCode);
+
+    QString strText;
+    QLabel* pLabel = nullptr;
+    switch (nCommandID) {
+    case 25: {
+        pLabel = ui.q_lbTemperature;
+        if (!bOk) {
+            strText = tr("Temperature reading is failed!--%1").arg(strError);
+            break;
+        }
+        strText = tr("Temperature reading is successfully.");
+        if (!m_pPrinterCfg || !pParam)
+            break;
+        const double dMin = m_pPrinterCfg->get_MinTemperature();
+        const double dMax = m_pPrinterCfg->get_MaxTemperature();
+        for (int i = 0; i < m_nHeadNum; ++i) {
+            double dValue = 0.0;
+            if (!pParam->GetDouble(&dValue, i)) {
+                strText = tr("Temperature reading is failed! --return Value is abnormal!");
+                break;
+            }
+            if (i >= ui.q_tableTemperature->columnCount())
+                continue;
+            if (dValue > dMax || dValue < dMin) {
+                strText = tr("some heads temperature is abnormal!");
+                SetCellText(ui.q_tableTemperature, 0, i, QStringLiteral("--"));
+            } else {
+                SetCellText(ui.q_tableTemperature, 0, i, OneDecimal(dValue));
+            }
+        }
+        break;
+    }
+    case 26:
+        pLabel = ui.q_lbTemperature;
+        strText = bOk ? tr("Temperature writing is successfully.") : tr("Temperature writing is failed!--%1").arg(strError);
+        break;
+    case 32:
+        pLabel = ui.q_lbVoltage;
+        break;
+    case 33: {
+        pLabel = ui.q_lbVoltage;
+        if (!bOk) {
+            strText = tr("Voltage reading is failed!--%1").arg(strError);
+            break;
+        }
+        strText = tr("Voltage reading is successfully.");
+        if (!m_pPrinterCfg || !pParam)
+            break;
+        const double dMin = m_pPrinterCfg->get_MinVoltageBase();
+        const double dMax = m_pPrinterCfg->get_MaxVoltageBase();
+        const int k = PiecesPerHead();
+        QTableWidget* pTable = ui.q_tableVoltage;
+        bool bStop = false;
+        // Four values per head in the answer; the table shows the head's own channels.
+        for (int head = 0; head < m_nHeadNum && !bStop; ++head) {
+            for (int j = 0; j < k; ++j) {
+                double dValue = 0.0;
+                if (!pParam->GetDouble(&dValue, head * kBaseVoltagesPerHead + j)) {
+                    strText = tr("Voltage reading is failed, --return Value is abnormal!");
+                    bStop = true;
+                    break;
+                }
+                const int nRow = kAdjustRows + j;
+                const bool bHasCell = nRow < pTable->rowCount() && head < pTable->columnCount();
+                if (dValue > dMax || dValue < dMin) {
+                    strText = tr("Some heads voltage can't be read! --return Value is abnormal!");
+                    if (bHasCell)
+                        SetCellText(pTable, nRow, head, QStringLiteral("--"));
+                } else if (bHasCell) {
+                    SetCellText(pTable, nRow, head, OneDecimal(dValue));
+                }
+            }
+        }
+        break;
+    }
+    case 34:
+        pLabel = ui.q_lbVoltage;
+        strText = bOk ? tr("Voltage writing is successfully.") : tr("Voltage writing is failed!--%1").arg(strError);
+        break;
+    case 43:
+    case 65:
+        pLabel = ui.label_Notice;
+        strText = bOk ? tr("Upgrade Wave is finished.") : tr("Upgrade Wave is failed.");
+        break;
+    default:
+        return;
+    }
+    if (pLabel)
+        pLabel->setText(strText);
 }

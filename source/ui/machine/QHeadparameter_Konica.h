@@ -1,18 +1,24 @@
 #pragma once
 
+#include "ui_tab_headParameter_Konica.h"
+
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class QErrorString;
 class QLabel;
 class QPrinterCfgParam;
 class _stuTransParam;
 
-// The Print Heads tab: head temperatures and voltages, waveform download.
+// The Print Heads tab: the heads' current and set temperatures and their adjust and base
+// voltages in two tables built from the board's real-time records, the set temperatures and
+// adjust voltages kept in the settings store, and the head commands and waveform download
+// through the engine, whose results the page shows in its own labels. GUI thread only.
 //
-// This is the page's frame: it takes the settings store and the board error texts, sends the
-// head commands and shows the waveform result. The head tables and the rest of its form are
-// not here yet.
+// Adjust voltages are kept at cVoltage[head x PieceOfHead + channel], the layout the engine
+// writes to the board.
 class QHeadparameter_Konica : public QWidget
 {
     Q_OBJECT
@@ -21,12 +27,20 @@ public:
     explicit QHeadparameter_Konica(QWidget* parent);
     ~QHeadparameter_Konica() override;
 
-    // 0 when ready; the settings store's error code when the store is not available; 201 when
-    // the board error texts cannot be obtained.
+    // 0 when ready; the settings store's error code when the store is not available (the page
+    // then stays disabled); 201 when the board error texts cannot be obtained.
     int Initialize();
+    // Safe to call more than once.
     void DeInitialize();
 
-    // Shows the outcome of a head command on the page. Neither keeps nor deletes the record.
+    // 0; 200 when the board cannot be read; 202 when the colour count is above 8. Rebuilding a
+    // table never stores anything.
+    int InitTemperatureTable();
+    int InitVoltageTable();
+
+    void ShowCommandBusyText(int nCommandID, QLabel* pLabel);
+    // Shows the outcome of a head command in its group's label, and read values in the tables.
+    // Neither keeps nor deletes the record.
     void maintainResponse(int nCommandID, _stuTransParam* pParam);
 
 signals:
@@ -34,19 +48,32 @@ signals:
     void signal_maintainRequest(int nCommandID, _stuTransParam* pParam);
 
 public slots:
+    // Reads the heads from the board again (the board's link came up).
+    void slot_RefreshHeadUI();
     void slot_ReadTemperature();
     void slot_WriteTemperature();
     void slot_ReadBaseVoltage();
     void slot_WriteAdjustVoltage();
+    void slot_HeadTemperatureChanged(int nRow, int nColumn);
+    void slot_HeadVoltageChanged(int nRow, int nColumn);
+    void slot_LoadWaveFile();
     void slot_WriteWave();
     void slot_WriteWaveAll();
-    // Reads the heads from the board again (the board's link came up).
-    void slot_RefreshHeadUI();
 
 private:
     void SendDoubles(int nCommandID, int nCount);
+    void SendWave(int nHeadIndex);
+    // Heads the store describes, at most the records a board call carries.
+    int StoredHeadCount() const;
+    // Channels per head, 1 to 4.
+    int PiecesPerHead() const;
+    // Checks an edited cell against [dMin, dMax]; stores it through store() when it changed.
+    void CheckEditedCell(QTableWidget* pTable, int nRow, int nColumn, double dOld, double dMin, double dMax,
+                         const std::function<void(double)>& store);
 
-    QPrinterCfgParam* m_pCfgParam = nullptr;
+    QPrinterCfgParam* m_pPrinterCfg = nullptr;
     QErrorString* m_pErrorString = nullptr;
-    QLabel* m_pNoticeLabel = nullptr; // label_Notice
+    Ui_tab_headParameter_Konica ui;
+    int m_nHeadNum = 0;
+    QString m_strWaveFile;
 };

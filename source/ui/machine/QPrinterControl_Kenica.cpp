@@ -1,29 +1,45 @@
 #include "QPrinterControl_Kenica.h"
 
-#include "JobPrint.h"
+#include "EngineProtocol.h"
 #include "QPrinterCfgParam.h"
+#include "QUpgradeBiosDlg.h"
 #include "TransParam.h"
 
+#include <JobPrint.h>
+#include <JobPrintRecords.h>
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace {
 
-// Machine command ids of the engine's command table.
-enum {
-    eCmdCarLeft = 0,
-    eCmdCarRight = 1,
-    eCmdBeltBack = 2,
-    eCmdBeltForward = 3,
-    eCmdCarLift = 5,
-    eCmdCarLower = 6,
-    eCmdStopMove = 41,
-    eCmdUpdateBoard = 64
-};
+constexpr double kMmPerInch = 25.4;
+constexpr int kMoveSpeedMax = 5;
+constexpr int kLiftSpeedMax = 3;
+constexpr int kLengthDecimals = 2;
+
+double Rounded(double dValue)
+{
+    return std::round(dValue * 100.0) / 100.0;
+}
+
+// Whole pulses per millimetre, as the engine converts a jog length.
+double PulsesPerMm(double dPulsesPerInch)
+{
+    return std::trunc(dPulsesPerInch / kMmPerInch);
+}
 
 } // namespace
 
-QPrinterControl_Kenica::QPrinterControl_Kenica(QWidget* parent) : QWidget(parent)
+QPrinterControl_Kenica::QPrinterControl_Kenica(QWidget* parent) : QWidget(parent, Qt::WindowFlags())
 {
+    ui.setupUi(this);
 }
 
 QPrinterControl_Kenica::~QPrinterControl_Kenica()
@@ -33,18 +49,69 @@ QPrinterControl_Kenica::~QPrinterControl_Kenica()
 
 int QPrinterControl_Kenica::Initialize()
 {
-    if (!m_pCfgParam) {
-        int nErr = 0;
+    int nErr = 0;
+    if (!m_pCfgParam)
         m_pCfgParam = QPrinterCfgParam::GetInstance(&nErr, 0);
-    }
-
-    _USER_SET_INFO info;
-    std::memset(&info, 0, sizeof(info));
-    if (GetUserSetInfo(&info) == 0) {
-        emit signal_ErrorMessage(2, tr("Failed to read board setting info!"), QString());
+    else
+        QPrinterCfgParam::ReloadInstance(&nErr, 0);
+    if (!m_pCfgParam) {
+        // Nothing to show and nowhere to store: the page stays out of use.
+        setEnabled(false);
         return 0;
     }
-    return 1;
+
+    bool bRecordRead = false;
+    if (!m_pUserSetInfo) {
+        m_pUserSetInfo = new _USER_SET_INFO;
+        std::memset(m_pUserSetInfo, 0, sizeof(_USER_SET_INFO));
+    }
+    _USER_SET_INFO info;
+    std::memset(&info, 0, sizeof(info));
+    if (GetUserSetInfo(&info) != 0) {
+        *m_pUserSetInfo = info;
+        bRecordRead = true;
+        ShowInkSupplyOvertime(info.nInkSupplyOvertime == JP_USER_SET_INK_SUPPLY_ON);
+    } else {
+        emit signal_ErrorMessage(2, tr("Failed to read board setting info!"), QString());
+    }
+
+    ui.q_sbMoveSpeedLevel->setRange(1, kMoveSpeedMax);
+    ui.q_sbCarHeightSpeed->setRange(1, kLiftSpeedMax);
+
+    ui.q_sbMoveSpeedLevel->setValue(m_pCfgParam->get_nXMoveSpeed());
+    ui.q_sbCarHeightSpeed->setValue(m_pCfgParam->get_nZMoveSpeed());
+    ui.q_sbMoveLen->setValue(m_pCfgParam->get_ZMoveLength());
+    m_dZMoveLengthShown = ui.q_sbMoveLen->value();
+    m_dMoveLengthShown = Rounded(m_pCfgParam->get_MoveLength());
+    ui.q_lnMoveLength->setText(LengthText(m_pCfgParam->get_MoveLength()));
+    m_dThicknessShown = Rounded(m_pCfgParam->get_fPaperThick() * kMmPerInch);
+    ui.q_editMediumThickness->setText(LengthText(m_pCfgParam->get_fPaperThick() * kMmPerInch));
+
+    if (!m_pUpgradeDlg) {
+        m_pUpgradeDlg = new QUpgradeBiosDlg();
+        m_pUpgradeDlg->Initialize();
+    }
+
+    // After the widgets are filled, so that filling them stores nothing.
+    connect(ui.q_editMediumThickness, SIGNAL(editingFinished()), this, SLOT(slot_PaperThickChanged()));
+    connect(ui.q_lnMoveLength, SIGNAL(editingFinished()), this, SLOT(slot_MoveLengthChange()));
+    connect(ui.q_sbMoveSpeedLevel, SIGNAL(valueChanged(int)), this, SLOT(slot_SaveMoveSpeedIndex(int)));
+    connect(ui.q_sbCarHeightSpeed, SIGNAL(valueChanged(int)), this, SLOT(slot_SaveCarHeightSpeedIndex(int)));
+    connect(ui.q_sbMoveLen, SIGNAL(editingFinished()), this, SLOT(slot_SaveZMoveLen()));
+    connect(ui.q_btBack, SIGNAL(clicked(bool)), this, SLOT(slot_BeamOrBeltMoveBack()));
+    connect(ui.q_btForward, SIGNAL(clicked(bool)), this, SLOT(slot_BeamOrBeltMoveForward()));
+    connect(ui.q_btLeft, SIGNAL(clicked(bool)), this, SLOT(slot_CarMoveLeft()));
+    connect(ui.q_btRight, SIGNAL(clicked(bool)), this, SLOT(slot_CarMoveRight()));
+    connect(ui.q_btMoveStop, SIGNAL(clicked(bool)), this, SLOT(slot_StopMove()));
+    connect(ui.q_btMoveup, SIGNAL(clicked(bool)), this, SLOT(slot_CarLift()));
+    connect(ui.q_btMovedown, SIGNAL(clicked(bool)), this, SLOT(slot_CarLower()));
+    connect(ui.q_btMeasureMedium, SIGNAL(clicked(bool)), this, SLOT(Slot_MeasureMedium()));
+    connect(ui.q_btUpdateBoard, SIGNAL(clicked(bool)), this, SLOT(Slot_UpdateBoard()));
+    connect(ui.checkBox_InkSupplyOvertime, SIGNAL(clicked(bool)), this, SLOT(slot_InkSupplyOvertime(bool)));
+    connect(ui.q_btLoadFile, SIGNAL(clicked(bool)), this, SLOT(slot_LoadUpgradeBoardFile()));
+
+    ui.groupBox_MeasureWidth->hide();
+    return bRecordRead ? 1 : 0;
 }
 
 void QPrinterControl_Kenica::DeInitialize()
@@ -53,27 +120,63 @@ void QPrinterControl_Kenica::DeInitialize()
         m_pCfgParam->Release();
         m_pCfgParam = nullptr;
     }
+    delete m_pUserSetInfo;
+    m_pUserSetInfo = nullptr;
+    delete m_pUpgradeDlg;
+    m_pUpgradeDlg = nullptr;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Commands
 
 void QPrinterControl_Kenica::SendCommand(int nCommandID)
 {
+    if (!m_pCfgParam)
+        return;
     // Lengths and speeds come from the settings store on the engine's side.
     auto* pParam = new _stuTransParam;
     pParam->Init(0, _stuTransParam::TypeInt);
     emit signal_maintainRequest(nCommandID, pParam);
+    ShowMaintainTip(nCommandID);
 }
 
-void QPrinterControl_Kenica::slot_CarMoveLeft() { SendCommand(eCmdCarLeft); }
-void QPrinterControl_Kenica::slot_CarMoveRight() { SendCommand(eCmdCarRight); }
-void QPrinterControl_Kenica::slot_BeamOrBeltMoveBack() { SendCommand(eCmdBeltBack); }
-void QPrinterControl_Kenica::slot_BeamOrBeltMoveForward() { SendCommand(eCmdBeltForward); }
-void QPrinterControl_Kenica::slot_CarLift() { SendCommand(eCmdCarLift); }
-void QPrinterControl_Kenica::slot_CarLower() { SendCommand(eCmdCarLower); }
-void QPrinterControl_Kenica::slot_StopMove() { SendCommand(eCmdStopMove); }
+void QPrinterControl_Kenica::slot_CarMoveLeft() { SendCommand(WB_CMD_CAR_MOVE_LEFT); }
+void QPrinterControl_Kenica::slot_CarMoveRight() { SendCommand(WB_CMD_CAR_MOVE_RIGHT); }
+void QPrinterControl_Kenica::slot_BeamOrBeltMoveBack() { SendCommand(WB_CMD_BELT_MOVE_BACK); }
+void QPrinterControl_Kenica::slot_BeamOrBeltMoveForward() { SendCommand(WB_CMD_BELT_MOVE_FORWARD); }
+void QPrinterControl_Kenica::slot_CarLift() { SendCommand(WB_CMD_CAR_LIFT); }
+void QPrinterControl_Kenica::slot_CarLower() { SendCommand(WB_CMD_CAR_LOWER); }
+void QPrinterControl_Kenica::slot_StopMove() { SendCommand(WB_CMD_STOP_MOVE); }
 
-void QPrinterControl_Kenica::Slot_UpdateBoard()
+void QPrinterControl_Kenica::Slot_AutoClean() {}
+void QPrinterControl_Kenica::Slot_ReturnXOrigin() {}
+void QPrinterControl_Kenica::Slot_ReturnYOrigin() {}
+void QPrinterControl_Kenica::Slot_ReturnZOrigin() {}
+void QPrinterControl_Kenica::Slot_MeasureMedium() {}
+void QPrinterControl_Kenica::slot_PumpInkStopAutomaticallyAfterOvertimeChecked(bool) {}
+
+void QPrinterControl_Kenica::ShowMaintainTip(int nCommandID)
 {
-    // Needs the firmware file chosen on the page's form, which is not here yet.
+    QString strTip;
+    switch (nCommandID) {
+    case 0: case 1: strTip = tr("Carriage is moving"); break;
+    case 2: case 3: strTip = tr("Belt or beam is moving"); break;
+    case 4: strTip = tr("Shift belt moving speed to slow mode."); break;
+    case 5: case 6: case 7: strTip = tr("carriage height is adjusting..."); break;
+    case 8: strTip = tr("Measuring media's width"); break;
+    case 10: strTip = tr("Start auto cleaning..."); break;
+    case 11: case 13: strTip = tr("Start pressing ink..."); break;
+    case 12: strTip = tr("Start wiping print heads..."); break;
+    case 14: strTip = tr("Print heads keep wet operating..."); break;
+    case 24: strTip = tr("Start loading ink ..."); break;
+    case 31: strTip = tr("Setting negative nressure..."); break;
+    case 42: strTip = tr("Set step move speed..."); break;
+    case 59: strTip = tr("It's printing now.\nThe operation can be executed."); break;
+    case 64: strTip = tr("Upgrading board..."); break;
+    default: break;
+    }
+    if (!strTip.isEmpty())
+        emit signal_ErrorMessage(0, strTip, QString());
 }
 
 void QPrinterControl_Kenica::maintainResponse(int nCommandID, _stuTransParam* pParam)
@@ -127,6 +230,176 @@ void QPrinterControl_Kenica::maintainResponse(int nCommandID, _stuTransParam* pP
         break;
     }
     emit signal_ErrorMessage(nLevel, strText, QString());
-    if (nCode == 4015)
+    if (nCode == EngineProtocol::eErr_CarCollision)
         emit signal_ErrorMessage(2, strError, QString());
+
+    // The progress window shows the end too; it closes itself after a few seconds.
+    if (nCommandID == WB_CMD_UPDATE_BOARD && m_pUpgradeDlg && m_pUpgradeDlg->isVisible()) {
+        if (bOk)
+            m_pUpgradeDlg->UpgradeFinished(strText);
+        else
+            m_pUpgradeDlg->UpgradeFailed(strText);
+    }
+}
+
+void QPrinterControl_Kenica::SetButtonOnOffStyle(QPushButton* pButton, bool bOn)
+{
+    if (!pButton)
+        return;
+    const QString strSet = bOn ? QStringLiteral("bton") : QStringLiteral("btoff");
+    pButton->setStyleSheet(QStringLiteral("QPushButton{border-image: url(:/background/%1.png) 24;\n"
+                                          "border-width: 24px;\npadding: -24px -24px;\ncolor: white;}\n"
+                                          "QPushButton:hover{border-image: url(:/background/%1_hover.png) 24;}\n"
+                                          "QPushButton:hover:pressed{border-image: url(:/background/%1_press.png) 24;\n"
+                                          "color: #00CC00;}\n"
+                                          "QPushButton:disabled{border-image: url(:/background/%1_disable.png) 24;}")
+                               .arg(strSet));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Speeds and lengths
+
+void QPrinterControl_Kenica::slot_SaveMoveSpeedIndex(int nValue)
+{
+    if (!m_pCfgParam)
+        return;
+    // Carriage and belt share one level.
+    m_pCfgParam->set_nXMoveSpeed(nValue);
+    m_pCfgParam->set_nYMoveSpeed(nValue);
+}
+
+void QPrinterControl_Kenica::slot_SaveCarHeightSpeedIndex(int nValue)
+{
+    if (m_pCfgParam)
+        m_pCfgParam->set_nZMoveSpeed(nValue);
+}
+
+void QPrinterControl_Kenica::slot_SaveZMoveLen()
+{
+    if (!m_pCfgParam)
+        return;
+    const double dValue = ui.q_sbMoveLen->value();
+    if (dValue == m_dZMoveLengthShown || !FitsMovePulses(dValue, true))
+        return;
+    if (m_pCfgParam->set_ZMoveLength(dValue))
+        m_dZMoveLengthShown = dValue;
+}
+
+QString QPrinterControl_Kenica::LengthText(double dMm) const
+{
+    return QStringLiteral("%1%2").arg(QString::number(dMm, 'f', kLengthDecimals), tr("mm"));
+}
+
+bool QPrinterControl_Kenica::ReadLength(const QString& strText, double* pMm) const
+{
+    const int nPos = strText.indexOf(tr("mm"), 0, Qt::CaseInsensitive);
+    bool bOk = false;
+    const double dValue = (nPos >= 0 ? strText.left(nPos) : strText).toDouble(&bOk);
+    if (!bOk || !std::isfinite(dValue))
+        return false;
+    *pMm = dValue;
+    return true;
+}
+
+bool QPrinterControl_Kenica::FitsMovePulses(double dMm, bool bLift) const
+{
+    // The engine turns a jog length into a whole pulse count of each axis it moves.
+    const double dPerMm = bLift ? PulsesPerMm(m_pCfgParam->get_fPulsePerInchZ())
+                                : std::max(PulsesPerMm(m_pCfgParam->get_fPulsePerInchX()),
+                                           PulsesPerMm(m_pCfgParam->get_fPulsePerInchY()));
+    return std::fabs(std::trunc(dMm * std::max(dPerMm, 0.0))) <= double(INT_MAX);
+}
+
+void QPrinterControl_Kenica::slot_MoveLengthChange()
+{
+    if (!m_pCfgParam)
+        return;
+    double dMm = 0.0;
+    if (!ReadLength(ui.q_lnMoveLength->text(), &dMm) || !FitsMovePulses(dMm, false))
+        return;
+    ui.q_lnMoveLength->setText(LengthText(dMm));
+    if (Rounded(dMm) == m_dMoveLengthShown)
+        return;
+    if (m_pCfgParam->set_MoveLength(dMm))
+        m_dMoveLengthShown = Rounded(dMm);
+}
+
+void QPrinterControl_Kenica::slot_PaperThickChanged()
+{
+    if (!m_pCfgParam)
+        return;
+    double dMm = 0.0;
+    // The board keeps the thickness as a float of inches.
+    if (!ReadLength(ui.q_editMediumThickness->text(), &dMm) || std::fabs(dMm / kMmPerInch) > double(FLT_MAX))
+        return;
+    ui.q_editMediumThickness->setText(LengthText(dMm));
+    if (Rounded(dMm) == m_dThicknessShown)
+        return;
+    if (m_pCfgParam->set_fPaperThick(dMm / kMmPerInch))
+        m_dThicknessShown = Rounded(dMm);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ink-supply overtime
+
+void QPrinterControl_Kenica::ShowInkSupplyOvertime(bool bOn)
+{
+    const bool bBlocked = ui.checkBox_InkSupplyOvertime->blockSignals(true);
+    ui.checkBox_InkSupplyOvertime->setChecked(bOn);
+    ui.checkBox_InkSupplyOvertime->blockSignals(bBlocked);
+}
+
+void QPrinterControl_Kenica::slot_InkSupplyOvertime(bool bOn)
+{
+    if (!m_pUserSetInfo)
+        return;
+    if (m_pUserSetInfo->nValidMark != JP_USER_SET_VALID_MARK) {
+        _USER_SET_INFO info;
+        std::memset(&info, 0, sizeof(info));
+        if (GetUserSetInfo(&info) == 0) {
+            // Without the board's record there is nothing to change: the box shows what it did.
+            ShowInkSupplyOvertime(!bOn);
+            emit signal_ErrorMessage(2, tr("Failed to read user set info!"), QString());
+            return;
+        }
+        *m_pUserSetInfo = info;
+    }
+
+    const _USER_SET_INFO previous = *m_pUserSetInfo;
+    if (bOn) {
+        m_pUserSetInfo->nInkSupplyOvertime = JP_USER_SET_INK_SUPPLY_ON;
+    } else {
+        // Clears an overtime alarm the board may be holding.
+        SendJetCommand(JP_JET_ACK_EVENT, int(JP_EVENT_INK_SUPPLY_OVERTIME));
+        m_pUserSetInfo->nInkSupplyOvertime = 0;
+    }
+    if (SetUserSetInfo(m_pUserSetInfo) == 0) {
+        *m_pUserSetInfo = previous;
+        ShowInkSupplyOvertime(previous.nInkSupplyOvertime == JP_USER_SET_INK_SUPPLY_ON);
+        emit signal_ErrorMessage(2, tr("Failed to set Ink supply overtime function!"), QString());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Board upgrade
+
+void QPrinterControl_Kenica::slot_LoadUpgradeBoardFile()
+{
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, tr("Open Files"), m_strFirmwareFile, tr("Upgrade File (*.dat)"));
+    if (files.isEmpty())
+        return;
+    m_strFirmwareFile = QFileInfo(files.first()).absoluteFilePath();
+    ui.lineEdit_upgradeFilePath->setText(m_strFirmwareFile);
+}
+
+void QPrinterControl_Kenica::Slot_UpdateBoard()
+{
+    if (!m_pCfgParam)
+        return;
+    // The engine reads the path from the store; the text field only shows it.
+    m_pCfgParam->setFirmwareFile(m_strFirmwareFile);
+    SendCommand(WB_CMD_UPDATE_BOARD);
+    if (m_pUpgradeDlg)
+        m_pUpgradeDlg->Start();
 }

@@ -205,6 +205,9 @@ void WBParvex::InitMainTabWidget()
 
     // Print Heads
     m_pHeadParameter = new QHeadparameter_Konica(pTabs);
+    // Its set-up failure reaches the user log like every other page's.
+    if (m_pStatusMessage)
+        connect(m_pHeadParameter, &QHeadparameter_Konica::signal_ErrorMessage, m_pStatusMessage, kShowMessage);
     AddPageTab(m_pHeadParameter, tr("Print Heads"), QStringLiteral(":/background/headparam.png"));
     if (m_pHeadParameter->Initialize() != 0)
         emit signal_ErrorMessage(210, QStringLiteral("Head parameter"), QString());

@@ -1,0 +1,234 @@
+#pragma once
+
+// What the machine pages live in, as the main window sets it up: a temporary program folder with
+// its settings store, the user log over the main window's form, the job page's result texts, and
+// the engine on its own thread against a fresh simulated board with a manual clock. Answers to
+// maintenance commands are handed to the page that owns them and then deleted, as the main
+// window does.
+
+#include "ProgramFixture.h"
+#include "QQuickPrint.h"
+#include "QStatusMessage.h"
+#include "Spooler.h"
+#include "TransParam.h"
+#include "WBParvexForm.h"
+#include "WindowDriver.h"
+
+#include <JobPrint.h>
+#include <JobPrintSim.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFile>
+#include <QMainWindow>
+#include <QThread>
+#include <QVector>
+
+#include <functional>
+
+// Engine round trips run on three threads of a sanitized build on a shared machine.
+constexpr int kWaitMs = 30000;
+
+// One request as the engine received it.
+struct SentCommand
+{
+    int id = -1;
+    int count = -1;
+    int type = -1;
+    QVector<int> ints;
+};
+
+class MachineRig : public QObject
+{
+    Q_OBJECT
+
+public:
+    // edit runs on the copied printer.ini before the settings store loads it.
+    explicit MachineRig(const jpsim::Config& board = jpsim::Config(),
+                        const std::function<QByteArray(const QByteArray&)>& edit = nullptr)
+        : m_program(edit)
+    {
+        Spooler::registerMetaTypes();
+        qRegisterMetaType<_stuTransParam*>("_stuTransParam*");
+
+        jpsim::reset();
+        jpsim::Config cfg = board;
+        cfg.statePath = ":memory:";
+        jpsim::configure(cfg);
+        jpsim::useManualClock(true);
+        SystemInit();
+
+        m_ui.setupUi(&m_window);
+        QStatusMessage::SetUserLogFolder(m_program.path());
+        m_log = QStatusMessage::GetInstance(&m_ui, &m_window);
+        if (m_log)
+            m_log->Initialize();
+        m_quickPrint = new QQuickPrint(&m_ui, &m_window);
+
+        m_spooler = new Spooler;
+        m_spooler->moveToThread(&m_engineThread);
+        m_engineThread.start();
+        connect(this, &MachineRig::signal_open, m_spooler, &Spooler::slot_open, Qt::BlockingQueuedConnection);
+        connect(this, &MachineRig::signal_close, m_spooler, &Spooler::slot_close, Qt::BlockingQueuedConnection);
+        connect(this, &MachineRig::signal_peek, m_spooler, &Spooler::slot_peekPrinterStatus,
+                Qt::BlockingQueuedConnection);
+        connect(this, &MachineRig::signal_maintain, m_spooler, &Spooler::slot_maintain);
+        connect(m_spooler, &Spooler::signal_maintainResponse, this, &MachineRig::onAnswer);
+        auto* p = new _stuTransParam;
+        p->Init(0, _stuTransParam::TypeInt);
+        emit signal_open(kTestPrinterId, p);
+    }
+
+    ~MachineRig() override
+    {
+        m_spooler->requestShutdown();
+        emit signal_close();
+        m_engineThread.quit();
+        m_engineThread.wait();
+        delete m_spooler;
+        // Answers still on their way are taken, so that their records are freed.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        delete m_quickPrint;
+        if (m_log)
+            m_log->Release();
+        QStatusMessage::SetUserLogFolder(QString());
+        SystemClose();
+    }
+
+    MachineRig(const MachineRig&) = delete;
+    MachineRig& operator=(const MachineRig&) = delete;
+
+    bool ok() const { return m_program.ok() && m_log; }
+    QString folder() const { return m_program.path(); }
+    QString iniPath() const { return m_program.path() + QStringLiteral("/ini/Model06/printer.ini"); }
+    QPrinterCfgParam* store() const { return m_program.store(); }
+    QMainWindow* window() { return &m_window; }
+
+    // Wires a page as the main window does: its notices to the user log, its result texts from
+    // the job page, its commands to the engine (recorded here), and the answers of `owns` back.
+    template <typename Page>
+    void attach(Page* page, std::function<bool(int)> owns)
+    {
+        connect(page, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_log,
+                SLOT(slot_ErrorMessage(int,QString,QString)));
+        if (page->metaObject()->indexOfSignal("signal_translateErrorCode(int,QString&)") >= 0)
+            connect(page, SIGNAL(signal_translateErrorCode(int,QString&)), m_quickPrint,
+                    SLOT(slot_translateErrorCode(int,QString&)));
+        connect(page, &Page::signal_maintainRequest, this, [this](int id, _stuTransParam* p) {
+            SentCommand c;
+            c.id = id;
+            c.count = p->nDataCount;
+            c.type = p->nDataType;
+            for (int i = 0; i < p->nDataCount; ++i) {
+                int v = 0;
+                if (p->GetInt(&v, i))
+                    c.ints << v;
+            }
+            sent << c;
+        });
+        connect(page, SIGNAL(signal_maintainRequest(int,_stuTransParam*)), m_spooler,
+                SLOT(slot_maintain(int,_stuTransParam*)));
+        m_route = [page, owns](int id, _stuTransParam* p) {
+            if (owns(id))
+                page->maintainResponse(id, p);
+        };
+    }
+
+    // A command as a page would send it, with a payload of that many doubles.
+    void maintain(int id, int doubles)
+    {
+        auto* p = new _stuTransParam;
+        p->Init(doubles, _stuTransParam::TypeDouble);
+        emit signal_maintain(id, p);
+    }
+
+    int peek()
+    {
+        int state = -1;
+        emit signal_peek(state);
+        return state;
+    }
+
+    // The user log's lines after its start line.
+    QStringList userLog() const
+    {
+        QFile file(m_program.path() + QStringLiteral("/loguser.txt"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // Whether a line of the user log ends with text (lines carry date and time first). A text
+    // of several lines is matched from its first line on.
+    bool logged(const QString& text) const
+    {
+        const QString all = userLog().join(QLatin1Char('\n'));
+        return all.contains(text);
+    }
+
+    QVector<SentCommand> sent;
+    QVector<QPair<int, int>> answers; // command id, result code
+
+signals:
+    void signal_open(int nPrinterId, _stuTransParam* p);
+    void signal_close();
+    void signal_peek(int& state);
+    void signal_maintain(int id, _stuTransParam* p);
+
+private:
+    void onAnswer(int id, _stuTransParam* p)
+    {
+        answers << qMakePair(id, p ? p->GetResult(0) : 0);
+        if (m_route)
+            m_route(id, p);
+        delete p;
+    }
+
+    ProgramFixture m_program;
+    QMainWindow m_window;
+    Ui_WBParvexClass m_ui;
+    QStatusMessage* m_log = nullptr;
+    QQuickPrint* m_quickPrint = nullptr;
+    QThread m_engineThread;
+    Spooler* m_spooler = nullptr;
+    std::function<void(int, _stuTransParam*)> m_route;
+};
+
+// Journal entries of one board call since the journal was last cleared.
+inline std::vector<jpsim::JournalEntry> Calls(const char* fn)
+{
+    return jpsim::journal(fn);
+}
+
+inline QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Chooses a file in the next file dialog; an empty name cancels the dialog.
+class FileChooser
+{
+public:
+    explicit FileChooser(const QString& file)
+        : m_driver([file](QWidget* w) {
+              auto* dialog = qobject_cast<QFileDialog*>(w);
+              if (!dialog)
+                  return false;
+              if (file.isEmpty()) {
+                  dialog->reject();
+                  return true;
+              }
+              dialog->setDirectory(QFileInfo(file).absolutePath());
+              dialog->selectFile(QFileInfo(file).fileName());
+              QMetaObject::invokeMethod(dialog, "accept");
+              return true;
+          })
+    {
+    }
+
+private:
+    WindowDriver m_driver;
+};

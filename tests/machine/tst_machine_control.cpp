@@ -1,0 +1,556 @@
+// The Control Settings tab driven as an operator would, against the engine and the simulated
+// board: moves, lifts and stop with their texts, the jog settings in printer.ini, the
+// ink-supply overtime switch in the board's user-set record, and the board upgrade.
+
+#include "MachineRig.h"
+#include "QPrinterControl_Kenica.h"
+#include "QUpgradeBiosDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const QString kOffline = QStringLiteral("The printer is in OFFLINE mode.");
+const QString kBusy = QStringLiteral("The printer is in motion, please retry later.");
+
+// The value of key in [section] of an INI text.
+QString IniValue(const QByteArray& text, const QString& section, const QString& key)
+{
+    bool inSection = false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inSection = line.compare(QLatin1Char('[') + section + QLatin1Char(']'), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (inSection && line.startsWith(key + QLatin1Char('=')))
+            return line.mid(key.size() + 1);
+    }
+    return QString();
+}
+
+_USER_SET_INFO BoardUserSet()
+{
+    _USER_SET_INFO info;
+    jpsim::record(info);
+    return info;
+}
+
+std::vector<unsigned char> Bytes(const _USER_SET_INFO& info)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(&info);
+    return std::vector<unsigned char>(b, b + sizeof info);
+}
+
+// Types text into a line edit and presses Return, as an operator finishes an edit.
+void TypeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+
+} // namespace
+
+class TestMachineControl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void formBeforeAndAfterInitialize();
+    void initializeWithBoardOffline();
+
+    void buttons_data();
+    void buttons();
+    void secondMoveWhilePending();
+
+    void moveLength_data();
+    void moveLength();
+    void unchangedFieldsStoreNothing();
+    void speedLevels();
+
+    void inkSupplyOvertime();
+    void inkSupplyOvertimeReadFails();
+    void inkSupplyOvertimeWriteRefused();
+
+    void upgrade_data();
+    void upgrade();
+
+private:
+    // A rig with the page attached and initialised.
+    void start(const jpsim::Config& board = jpsim::Config());
+    QString lastPageText() const { return m_texts.isEmpty() ? QString() : m_texts.last().second; }
+    bool pageSaid(const QString& text) const
+    {
+        for (const auto& t : m_texts)
+            if (t.second == text)
+                return true;
+        return false;
+    }
+    template <typename T>
+    T* child(const char* name) const
+    {
+        return m_page->findChild<T*>(QLatin1String(name));
+    }
+
+    std::unique_ptr<MachineRig> m_rig;
+    QPrinterControl_Kenica* m_page = nullptr;
+    int m_nInit = -1;
+    QVector<QPair<int, QString>> m_texts; // notices of the page: level, text
+};
+
+void TestMachineControl::init()
+{
+    m_texts.clear();
+}
+
+void TestMachineControl::cleanup()
+{
+    delete m_page;
+    m_page = nullptr;
+    m_rig.reset();
+}
+
+void TestMachineControl::start(const jpsim::Config& board)
+{
+    m_rig.reset(new MachineRig(board));
+    QVERIFY(m_rig->ok());
+    m_page = new QPrinterControl_Kenica(m_rig->window());
+    connect(m_page, &QPrinterControl_Kenica::signal_ErrorMessage, this,
+            [this](int level, QString text, QString) { m_texts << qMakePair(level, text); });
+    m_rig->attach(m_page, [](int id) { return (id >= 0 && id <= 8) || id == 64; });
+    m_nInit = m_page->Initialize();
+    m_page->show();
+}
+
+void TestMachineControl::formBeforeAndAfterInitialize()
+{
+    m_rig.reset(new MachineRig);
+    m_page = new QPrinterControl_Kenica(m_rig->window());
+    QCOMPARE(child<QSpinBox>("q_sbMoveSpeedLevel")->value(), 1);
+    QCOMPARE(child<QSpinBox>("q_sbMoveSpeedLevel")->maximum(), 10);
+    QVERIFY(child<QLineEdit>("q_lnMoveLength")->text().isEmpty());
+    QVERIFY(!child<QGroupBox>("groupBox_MeasureWidth")->isEnabled());
+    QVERIFY(!child<QGroupBox>("groupBox_MeasureWidth")->isHidden());
+
+    m_rig->store()->set_nXMoveSpeed(7);
+    m_rig->store()->set_ZMoveLength(150);
+    const QByteArray before = ReadFile(m_rig->iniPath());
+    QCOMPARE(m_page->Initialize(), 1);
+    QVERIFY(child<QGroupBox>("groupBox_MeasureWidth")->isHidden());
+    QCOMPARE(child<QSpinBox>("q_sbMoveSpeedLevel")->maximum(), 5);
+    QCOMPARE(child<QSpinBox>("q_sbCarHeightSpeed")->maximum(), 3);
+    // Out-of-range values are shown clamped and not written back.
+    QCOMPARE(child<QSpinBox>("q_sbMoveSpeedLevel")->value(), 5);
+    QCOMPARE(child<QDoubleSpinBox>("q_sbMoveLen")->value(), 99.99);
+    QCOMPARE(child<QLineEdit>("q_lnMoveLength")->text(), QStringLiteral("10.00mm"));
+    QCOMPARE(child<QLineEdit>("q_editMediumThickness")->text(), QStringLiteral("1.00mm"));
+    QCOMPARE(ReadFile(m_rig->iniPath()), before);
+}
+
+void TestMachineControl::initializeWithBoardOffline()
+{
+    m_rig.reset(new MachineRig);
+    jpsim::setLink(false);
+    m_page = new QPrinterControl_Kenica(m_rig->window());
+    connect(m_page, &QPrinterControl_Kenica::signal_ErrorMessage, this,
+            [this](int level, QString text, QString) { m_texts << qMakePair(level, text); });
+    m_rig->attach(m_page, [](int) { return true; });
+    QCOMPARE(m_page->Initialize(), 0);
+    QCOMPARE(m_texts.size(), 1);
+    QCOMPARE(m_texts[0], qMakePair(2, QStringLiteral("Failed to read board setting info!")));
+    QVERIFY(m_rig->logged(QStringLiteral("Failed to read board setting info!")));
+    // The jog settings are there all the same.
+    QCOMPARE(child<QLineEdit>("q_lnMoveLength")->text(), QStringLiteral("10.00mm"));
+    QVERIFY(!child<QCheckBox>("checkBox_InkSupplyOvertime")->isChecked());
+}
+
+void TestMachineControl::buttons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("moveCode");
+    QTest::addColumn<int>("pulses");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<QString>("ending"); // finish, offline, displaced, stop
+    QTest::addColumn<QString>("started");
+    QTest::addColumn<QString>("result");
+
+    // Length 2.5 mm at 1000 pulses per mm; lift 1.2 mm; speed level 3 (carriage code 8 - 3),
+    // lift level 3. The shipped printer is a beam machine: back and forward codes are swapped.
+    const QString carMoving = QStringLiteral("Carriage is moving");
+    const QString beltMoving = QStringLiteral("Belt or beam is moving");
+    const QString lifting = QStringLiteral("carriage height is adjusting...");
+    QTest::newRow("left, finished") << "q_btLeft" << 0 << 1 << 2500 << 5 << "finish" << carMoving
+                                    << "Carriage motion is finished.";
+    QTest::newRow("right, off line") << "q_btRight" << 1 << 2 << 2500 << 5 << "offline" << carMoving
+                                     << "Carriage motion is failed.\n" + kOffline;
+    QTest::newRow("right, stopped") << "q_btRight" << 1 << 2 << 2500 << 5 << "stop" << carMoving
+                                    << "Carriage motion is failed.\n" + kBusy;
+    QTest::newRow("back, finished") << "q_btBack" << 2 << 3 << 2500 << 3 << "finish" << beltMoving
+                                    << "Belt motion is finished.";
+    QTest::newRow("forward, off line") << "q_btForward" << 3 << 4 << 2500 << 3 << "offline" << beltMoving
+                                       << "Belt motion is failed.\n" + kOffline;
+    QTest::newRow("forward, stopped") << "q_btForward" << 3 << 4 << 2500 << 3 << "stop" << beltMoving
+                                      << "Belt motion is failed.\n" + kBusy;
+    QTest::newRow("up, finished") << "q_btMoveup" << 5 << 5 << 1200 << 3 << "finish" << lifting
+                                  << "Carriage is Lifted upmost.";
+    QTest::newRow("up, displaced by down") << "q_btMoveup" << 5 << 5 << 1200 << 3 << "displaced" << lifting
+                                           << "Carriage lifting is failed.\n" + kBusy;
+    QTest::newRow("down, finished") << "q_btMovedown" << 6 << 6 << 1200 << 3 << "finish" << lifting
+                                    << "Carriage is lifted downmost.";
+    QTest::newRow("down, off line") << "q_btMovedown" << 6 << 6 << 1200 << 3 << "offline" << lifting
+                                    << "Carriage lifting is failed.\n" + kOffline;
+}
+
+void TestMachineControl::buttons()
+{
+    QFETCH(QString, button);
+    QFETCH(int, command);
+    QFETCH(int, moveCode);
+    QFETCH(int, pulses);
+    QFETCH(int, speed);
+    QFETCH(QString, ending);
+    QFETCH(QString, started);
+    QFETCH(QString, result);
+
+    start();
+    QCOMPARE(m_nInit, 1);
+    // The settings the engine reads, set on the page first.
+    child<QSpinBox>("q_sbMoveSpeedLevel")->setValue(3);
+    child<QSpinBox>("q_sbCarHeightSpeed")->setValue(3);
+    TypeInto(child<QLineEdit>("q_lnMoveLength"), QStringLiteral("2.5"));
+    auto* lift = child<QDoubleSpinBox>("q_sbMoveLen");
+    lift->setFocus();
+    lift->setValue(1.2);
+    QTest::keyClick(lift, Qt::Key_Return);
+    jpsim::clearJournal();
+
+    QTest::mouseClick(child<QPushButton>(qPrintable(button)), Qt::LeftButton);
+    QCOMPARE(m_rig->sent.size(), 1);
+    QCOMPARE(m_rig->sent[0].id, command);
+    QCOMPARE(m_rig->sent[0].count, 0);
+    QCOMPARE(m_rig->sent[0].type, int(_stuTransParam::TypeInt));
+    // The start notice comes at once, before any answer.
+    QCOMPARE(lastPageText(), started);
+    QTRY_COMPARE_WITH_TIMEOUT(int(Calls("MoveCmd").size()), 1, kWaitMs);
+    QCOMPARE(Calls("MoveCmd")[0].ints, (std::vector<long long>{moveCode, pulses, speed}));
+
+    if (ending == "finish") {
+        jpsim::advance(3000);
+    } else if (ending == "offline") {
+        jpsim::setLink(false);
+    } else if (ending == "stop") {
+        QTest::mouseClick(child<QPushButton>("q_btMoveStop"), Qt::LeftButton);
+        // Stop has no start notice.
+        QCOMPARE(lastPageText(), started);
+        QTRY_COMPARE_WITH_TIMEOUT(int(Calls("SendJetCommand").size()), 1, kWaitMs);
+        QCOMPARE(Calls("SendJetCommand")[0].ints, (std::vector<long long>{JP_JET_STOP_MOTION, 0}));
+    } else if (ending == "displaced") {
+        QTest::mouseClick(child<QPushButton>("q_btMovedown"), Qt::LeftButton);
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(pageSaid(result), kWaitMs);
+    QCOMPARE(m_texts.last().first, ending == "finish" ? 0 : 2);
+    QVERIFY(m_rig->logged(started));
+    QVERIFY(m_rig->logged(result.section(QLatin1Char('\n'), 0, 0)));
+
+    if (ending == "displaced") {
+        // The newer lift is the pending one, and ends when the board is ready.
+        jpsim::advance(3000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageSaid(QStringLiteral("Carriage is lifted downmost.")), kWaitMs);
+    }
+    if (ending != "offline") {
+        // Nothing is left pending: a new move is taken.
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->peek(), int(Spooler::eState_Idle), kWaitMs);
+        QTest::mouseClick(child<QPushButton>("q_btLeft"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(int(Calls("MoveCmd").size()), ending == "displaced" ? 3 : 2, kWaitMs);
+    }
+}
+
+void TestMachineControl::secondMoveWhilePending()
+{
+    start();
+    auto* left = child<QPushButton>("q_btLeft");
+    QTest::mouseClick(left, Qt::LeftButton);
+    QTest::mouseClick(left, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(pageSaid("Carriage motion is failed.\n" + kBusy), kWaitMs);
+    QCOMPARE(int(Calls("MoveCmd").size()), 1);
+    jpsim::advance(3000);
+    QTRY_VERIFY_WITH_TIMEOUT(pageSaid(QStringLiteral("Carriage motion is finished.")), kWaitMs);
+}
+
+void TestMachineControl::moveLength_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored"); // empty: printer.ini unchanged
+
+    QTest::newRow("a number") << "7.5" << "7.50mm" << "7.5000";
+    QTest::newRow("with the unit in capitals") << "12.5MM" << "12.50mm" << "12.5000";
+    QTest::newRow("digits after the unit") << "5mm3" << "5.00mm" << "5.0000";
+    QTest::newRow("negative") << "-3" << "-3.00mm" << "-3.0000";
+    QTest::newRow("decimal comma") << "7,5mm" << "7,5mm" << "";
+    QTest::newRow("letters") << "abcmm" << "abcmm" << "";
+    QTest::newRow("unit first") << "mm5" << "mm5" << "";
+    QTest::newRow("infinite") << "inf" << "inf" << "";
+    QTest::newRow("not a number") << "nan" << "nan" << "";
+    // 1000 pulses per millimetre: the pulse count of a move must fit an int.
+    QTest::newRow("too many pulses") << "2147484" << "2147484" << "";
+    QTest::newRow("largest pulse count") << "2147483" << "2147483.00mm" << "2147483.0000";
+}
+
+void TestMachineControl::moveLength()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+
+    start();
+    const QByteArray before = ReadFile(m_rig->iniPath());
+    auto* edit = child<QLineEdit>("q_lnMoveLength");
+    TypeInto(edit, typed);
+    QCOMPARE(edit->text(), shown);
+    const QByteArray after = ReadFile(m_rig->iniPath());
+    if (stored.isEmpty()) {
+        QCOMPARE(after, before);
+    } else {
+        QCOMPARE(IniValue(after, "NQ", "MoveLength"), stored);
+        // The next move uses it.
+        jpsim::clearJournal();
+        QTest::mouseClick(child<QPushButton>("q_btLeft"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(int(Calls("MoveCmd").size()), 1, kWaitMs);
+        QCOMPARE(Calls("MoveCmd")[0].ints[1], static_cast<long long>(stored.toDouble() * 1000));
+    }
+}
+
+void TestMachineControl::unchangedFieldsStoreNothing()
+{
+    m_rig.reset(new MachineRig);
+    m_rig->store()->set_ZMoveLength(150);
+    m_rig->store()->set_MoveLength(10.004);
+    m_page = new QPrinterControl_Kenica(m_rig->window());
+    m_rig->attach(m_page, [](int) { return false; });
+    QCOMPARE(m_page->Initialize(), 1);
+    m_page->show();
+    const QByteArray before = ReadFile(m_rig->iniPath());
+
+    // Leaving each field as it was filled.
+    TypeInto(child<QLineEdit>("q_lnMoveLength"), QStringLiteral("10.00mm"));
+    auto* lift = child<QDoubleSpinBox>("q_sbMoveLen");
+    lift->setFocus();
+    QTest::keyClick(lift, Qt::Key_Return);
+    QCOMPARE(ReadFile(m_rig->iniPath()), before);
+
+    // A changed lift length is stored once.
+    lift->setValue(2.4);
+    QTest::keyClick(lift, Qt::Key_Return);
+    QCOMPARE(IniValue(ReadFile(m_rig->iniPath()), "NQ", "ZMoveLength"), QStringLiteral("2.4000"));
+}
+
+void TestMachineControl::speedLevels()
+{
+    start();
+    auto* level = child<QSpinBox>("q_sbMoveSpeedLevel");
+    level->setValue(1);
+    for (int i = 0; i < 3; ++i)
+        level->stepUp();
+    const QByteArray ini = ReadFile(m_rig->iniPath());
+    QCOMPARE(IniValue(ini, "SMoveSetting", "nXMoveSpeed"), QStringLiteral("4"));
+    QCOMPARE(IniValue(ini, "SMoveSetting", "nYMoveSpeed"), QStringLiteral("4"));
+    child<QSpinBox>("q_sbCarHeightSpeed")->setValue(1);
+    QCOMPARE(IniValue(ReadFile(m_rig->iniPath()), "SMoveSetting", "nZMoveSpeed"), QStringLiteral("1"));
+}
+
+void TestMachineControl::inkSupplyOvertime()
+{
+    m_rig.reset(new MachineRig);
+    // The board has the function on: the box shows it.
+    _USER_SET_INFO board = BoardUserSet();
+    board.nInkSupplyOvertime = JP_USER_SET_INK_SUPPLY_ON;
+    board.reserved4[3] = 0x77; // a byte the program does not interpret
+    QCOMPARE(SetUserSetInfo(&board), 1);
+    m_page = new QPrinterControl_Kenica(m_rig->window());
+    m_rig->attach(m_page, [](int) { return false; });
+    QCOMPARE(m_page->Initialize(), 1);
+    m_page->show();
+    auto* box = child<QCheckBox>("checkBox_InkSupplyOvertime");
+    QVERIFY(box->isChecked());
+    jpsim::clearJournal();
+
+    // Off: the board's alarm is acknowledged first, then the record is written.
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(!box->isChecked());
+    QStringList names;
+    for (const jpsim::JournalEntry& e : jpsim::journal())
+        if (e.fn == "SendJetCommand" || e.fn == "SetUserSetInfo")
+            names << QString::fromStdString(e.fn);
+    QCOMPARE(names, (QStringList{"SendJetCommand", "SetUserSetInfo"}));
+    QCOMPARE(Calls("SendJetCommand")[0].ints,
+             (std::vector<long long>{JP_JET_ACK_EVENT, (long long)int(JP_EVENT_INK_SUPPLY_OVERTIME)}));
+    _USER_SET_INFO expected = board;
+    expected.nInkSupplyOvertime = 0;
+    QCOMPARE(Calls("SetUserSetInfo")[0].blob, Bytes(expected));
+    QCOMPARE(Bytes(BoardUserSet()), Bytes(expected));
+
+    // On: no jet command.
+    jpsim::clearJournal();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->isChecked());
+    QCOMPARE(int(Calls("SendJetCommand").size()), 0);
+    QCOMPARE(Bytes(BoardUserSet()), Bytes(board));
+}
+
+void TestMachineControl::inkSupplyOvertimeReadFails()
+{
+    m_rig.reset(new MachineRig);
+    QVERIFY(jpsim::injectFault("GetUserSetInfo", 0, 2));
+    m_page = new QPrinterControl_Kenica(m_rig->window());
+    connect(m_page, &QPrinterControl_Kenica::signal_ErrorMessage, this,
+            [this](int level, QString text, QString) { m_texts << qMakePair(level, text); });
+    m_rig->attach(m_page, [](int) { return false; });
+    QCOMPARE(m_page->Initialize(), 0);
+    m_page->show();
+    auto* box = child<QCheckBox>("checkBox_InkSupplyOvertime");
+
+    // The record is read again on the first click; that read fails too.
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(!box->isChecked());
+    QCOMPARE(m_texts.last(), qMakePair(2, QStringLiteral("Failed to read user set info!")));
+    QVERIFY(m_rig->logged(QStringLiteral("Failed to read user set info!")));
+    QCOMPARE(int(Calls("SetUserSetInfo").size()), 0);
+
+    // Once the board answers, the switch works from the record it read.
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->isChecked());
+    QCOMPARE(BoardUserSet().nInkSupplyOvertime, JP_USER_SET_INK_SUPPLY_ON);
+    QCOMPARE(BoardUserSet().nValidMark, JP_USER_SET_VALID_MARK);
+}
+
+void TestMachineControl::inkSupplyOvertimeWriteRefused()
+{
+    start();
+    auto* box = child<QCheckBox>("checkBox_InkSupplyOvertime");
+    QVERIFY(!box->isChecked());
+    const _USER_SET_INFO board = BoardUserSet();
+    QVERIFY(jpsim::injectFault("SetUserSetInfo", 0));
+    QTest::mouseClick(box, Qt::LeftButton);
+    // The box shows the board's state again.
+    QVERIFY(!box->isChecked());
+    QCOMPARE(m_texts.last(), qMakePair(2, QStringLiteral("Failed to set Ink supply overtime function!")));
+    QCOMPARE(Bytes(BoardUserSet()), Bytes(board));
+
+    // The page's copy went back too: switching it on again writes it on, from the same record.
+    jpsim::clearJournal();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->isChecked());
+    _USER_SET_INFO expected = board;
+    expected.nInkSupplyOvertime = JP_USER_SET_INK_SUPPLY_ON;
+    QCOMPARE(int(Calls("SetUserSetInfo").size()), 1);
+    QCOMPARE(Calls("SetUserSetInfo")[0].blob, Bytes(expected));
+    // Switching it off after a refused switch-on still acknowledges the alarm first.
+    QVERIFY(jpsim::injectFault("SetUserSetInfo", 0));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->isChecked());
+    QCOMPARE(BoardUserSet().nInkSupplyOvertime, JP_USER_SET_INK_SUPPLY_ON);
+}
+
+void TestMachineControl::upgrade_data()
+{
+    QTest::addColumn<QString>("file");   // "ok", "missing", "none", "too large"
+    QTest::addColumn<QString>("ending"); // "finish", "fail", "offline", ""
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("finished") << "ok" << "finish" << 0;
+    QTest::newRow("failed on the board") << "ok" << "fail" << 4011;
+    QTest::newRow("board off line") << "ok" << "offline" << 4002;
+    QTest::newRow("file gone") << "missing" << "" << 4003;
+    QTest::newRow("no file chosen") << "none" << "" << 4003;
+    QTest::newRow("file too large") << "too large" << "" << 4004;
+}
+
+void TestMachineControl::upgrade()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, ending);
+    QFETCH(int, code);
+
+    start();
+    QTemporaryDir files;
+    QString path = files.filePath(QStringLiteral("board.dat"));
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        if (file == "too large")
+            QVERIFY(out.resize(64 * 1024 * 1024 + 1));
+        else
+            QVERIFY(out.write(QByteArray(3000, 'f')) == 3000);
+    }
+    if (file != "none") {
+        FileChooser chooser(path);
+        QTest::mouseClick(child<QPushButton>("q_btLoadFile"), Qt::LeftButton);
+        QCOMPARE(child<QLineEdit>("lineEdit_upgradeFilePath")->text(), path);
+    }
+    if (file == "missing")
+        QVERIFY(QFile::remove(path));
+    // A chooser cancelled changes nothing.
+    {
+        FileChooser cancel{QString()};
+        QTest::mouseClick(child<QPushButton>("q_btLoadFile"), Qt::LeftButton);
+    }
+    jpsim::clearJournal();
+
+    QTest::mouseClick(child<QPushButton>("q_btUpdateBoard"), Qt::LeftButton);
+    QCOMPARE(m_rig->store()->getFirmwareFile(), file == "none" ? QString() : path);
+    QCOMPARE(m_rig->sent.last().id, 64);
+    QCOMPARE(lastPageText(), QStringLiteral("Upgrading board..."));
+    auto* progress = qobject_cast<QUpgradeBiosDlg*>(
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits("QUpgradeBiosDlg"))
+                    return w;
+            return static_cast<QWidget*>(nullptr);
+        }());
+    QVERIFY(progress);
+    QVERIFY(progress->isVisible());
+
+    if (!ending.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(int(Calls("BeginUpdating").size()), 1, kWaitMs);
+        QCOMPARE(Calls("BeginUpdating")[0].ints[0], 3000LL);
+        if (ending == "fail")
+            jpsim::failFirmwareMidway(true);
+        if (ending == "offline")
+            jpsim::setLink(false);
+        else
+            jpsim::advance(6000);
+    }
+    const QString result = code == 0 ? QStringLiteral("Upgrade board is finished.")
+                                     : QStringLiteral("Upgrade board is failed.");
+    QTRY_VERIFY_WITH_TIMEOUT(pageSaid(result), kWaitMs);
+    QCOMPARE(m_rig->answers.last(), qMakePair(64, code));
+    QVERIFY(m_rig->logged(result));
+    // The progress window has shown the end and closed.
+    QVERIFY(!progress->isVisible());
+    // The upgrade is not left pending: the engine is idle again.
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->peek(), int(Spooler::eState_Idle), kWaitMs);
+}
+
+QTEST_MAIN(TestMachineControl)
+#include "tst_machine_control.moc"
