@@ -15,6 +15,8 @@
 
 #include <log4cplus/logger.h>
 
+#include <functional>
+
 constexpr int kTestPrinterId = 6; // the shipped model: drops 7, 14, 21
 
 // A copy of the shipped program files made the program's folder, with the printer in use;
@@ -22,7 +24,8 @@ constexpr int kTestPrinterId = 6; // the shipped model: drops 7, 14, 21
 class ProgramFixture
 {
 public:
-    ProgramFixture()
+    // beforeLoad may change the copied files (the folder is its argument) before the store loads.
+    explicit ProgramFixture(const std::function<void(const QString&)>& beforeLoad = {})
     {
         m_ok = m_dir.isValid();
         QDirIterator it(QStringLiteral(PARVEX_DATA_DIR), QDir::Files, QDirIterator::Subdirectories);
@@ -32,6 +35,8 @@ public:
             QDir().mkpath(QFileInfo(target).absolutePath());
             m_ok = QFile::copy(source, target);
         }
+        if (m_ok && beforeLoad)
+            beforeLoad(m_dir.path());
         SetProgramDirOverride(m_dir.path());
         InitLogger(m_dir.path());
         g_nPrinterId = kTestPrinterId;
