@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QObject>
 #include <QRegularExpression>
 #include <QString>
@@ -33,6 +35,32 @@ inline QString IniValue(const QString& path, const QString& group, const QString
             return line.mid(key.size() + 1);
     }
     return QString();
+}
+
+// Replaces values of an INI file in one write: (section, key) -> value.
+inline void EditIni(const QString& path, const QMap<QPair<QString, QString>, QString>& values)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    file.close();
+    QString section;
+    int replaced = 0;
+    for (QString& line : lines) {
+        if (line.startsWith(QLatin1Char('['))) {
+            section = line.trimmed().mid(1).chopped(1);
+            continue;
+        }
+        const QString key = line.section(QLatin1Char('='), 0, 0);
+        const auto it = values.find(qMakePair(section, key));
+        if (it != values.end()) {
+            line = key + QLatin1Char('=') + it.value();
+            ++replaced;
+        }
+    }
+    QCOMPARE(replaced, values.size());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    file.write(lines.join(QLatin1Char('\n')).toUtf8());
 }
 
 inline QString PrinterIni(const QString& folder)

@@ -136,7 +136,7 @@ void TestCalibrationPrint::refusedWhileAJobPrints()
     rig.Start();
     QVERIFY(rig.ok());
     CalibrationTab tab(rig);
-    rig.AddChecked({rig.folder().rip("a.prn", PrintableSpec())});
+    rig.AddChecked({rig.folder().rip("a.prn", PrintableLayout())});
     rig.printButton()->click();
     QVERIFY(rig.Drive([&] { return rig.Progress(0).endsWith(QLatin1Char('%')); }));
 
@@ -148,11 +148,15 @@ void TestCalibrationPrint::refusedWhileAJobPrints()
     QVERIFY(rig.Answers().contains(QStringLiteral("6 501")));
     QVERIFY(rig.UserLog().contains(QStringLiteral("Print start failed.")));
 
-    // The job's percentages stay with the job.
+    // The job goes on as it was, its percentages with it, and ends completed.
+    QCOMPARE(rig.statusText(), QStringLiteral("Printing..."));
     QVERIFY(rig.folder().store()->getIsJobPrinting());
     const QString before = rig.Progress(0);
     QVERIFY(rig.Drive([&] { return rig.Progress(0) != before; }));
+    QVERIFY(rig.Drive([&] { return rig.Answers().contains(QStringLiteral("5 0")) && UiStatusNow() == WB_STATUS_IDLE; }));
+    QVERIFY(rig.UserLog().contains(QStringLiteral("Printing was completed.")));
     QCOMPARE(tab.percent(), QString());
+    QCOMPARE(tab.status(), kFailed);
     QCOMPARE(rig.CountCalls("SendCalibrateCmd"), 0);
 }
 

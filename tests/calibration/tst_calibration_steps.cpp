@@ -24,24 +24,30 @@
 
 namespace {
 
+// Step values that tell which entry the block carries.
 struct StepRig
 {
     StepRig()
+        : fixture([](const QString& folder) {
+              const QString calibration = QStringLiteral("SCalibrationSetting");
+              QMap<QPair<QString, QString>, QString> values;
+              values[qMakePair(calibration, QStringLiteral("nStepPerHead"))] = QStringLiteral("5120");
+              for (int i = 0; i < 108; ++i)
+                  values[qMakePair(calibration, QStringLiteral("nPassStepArray%1").arg(i))] = QString::number(1000 + i);
+              // Entry 5 is wider than the board's 16 bits: the block carries the low 16 bits.
+              for (int k = 0; k < 64; ++k)
+                  values[qMakePair(calibration, QStringLiteral("nVerticalArray%1").arg(k))] =
+                      QString::number(k == 5 ? 70000 : k - 32);
+              for (int g = 0; g < 4; ++g)
+                  for (int s = 0; s < 4; ++s)
+                      values[qMakePair(QStringLiteral("BidirReviseDpi%1").arg(g), QStringLiteral("SpdRevise%1").arg(s))] =
+                          QString::number(10 * g + s + 1);
+              values[qMakePair(QStringLiteral("SFrequencySetting"), QStringLiteral("nPass"))] = QStringLiteral("4");
+              values[qMakePair(QStringLiteral("NQ"), QStringLiteral("CurrentDpiAndSpeed"))] = QStringLiteral("0");
+              EditIni(PrinterIni(folder), values);
+          })
     {
         jpsim::reset();
-        QPrinterCfgParam* store = fixture.store();
-        store->set_nStepPerHead(5120);
-        for (int i = 0; i < 108; ++i)
-            store->set_nPassStepArray(i, 1000 + i);
-        for (int k = 0; k < 64; ++k)
-            store->set_nVerticalArray(k, k - 32);
-        // Wider than the board's 16 bits: the block carries the low 16 bits.
-        store->set_nVerticalArray(5, 70000);
-        for (int g = 0; g < 4; ++g)
-            for (int s = 0; s < 4; ++s)
-                store->set_SpdRevise(g, s, 10 * g + s + 1);
-        store->set_nPass(4);
-        store->set_CurrentDpiAndSpeed(0);
     }
     void Start()
     {

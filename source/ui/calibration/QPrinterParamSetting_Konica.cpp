@@ -84,6 +84,27 @@ void ShapeTable(QTableWidget* pTable, int nColumns)
         pTable->setColumnWidth(i, kColumnWidth);
 }
 
+// The UI shows a job print under way (printing, paused, or on its way to an end).
+bool JobAtEngine()
+{
+    QPrinterStatus* pStatus = QPrinterStatus::GetInstance();
+    if (!pStatus)
+        return false;
+    const int nStatus = pStatus->GetStatus();
+    pStatus->Release();
+    switch (nStatus) {
+    case WB_STATUS_PRINTING:
+    case WB_STATUS_PAUSED:
+    case WB_STATUS_RESUMED:
+    case WB_STATUS_TERMINATING:
+    case WB_STATUS_COMPLETING:
+    case WB_STATUS_MACHINEPAUSED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 QPrinterParamSetting_Konica::QPrinterParamSetting_Konica(QWidget* parent) : QWidget(parent)
@@ -555,7 +576,9 @@ void QPrinterParamSetting_Konica::slot_StartCalibrationPrint()
     emit signal_ErrorMessage(0, tr("Start to print calibration image: %1").arg(ui.q_comboCalibration->currentText()),
                              QString());
     slot_updateCalibrationStatus(1);
-    emit signal_updatePrinterStatus(WB_STATUS_CALIBRATING);
+    // A job at the engine keeps its own state on show; the engine refuses this request then.
+    if (!JobAtEngine())
+        emit signal_updatePrinterStatus(WB_STATUS_CALIBRATING);
 
     // The engine frees the job record before it answers; the job page frees the request.
     auto* pJob = new _JOB_INFO;
