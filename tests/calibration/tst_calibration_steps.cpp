@@ -257,12 +257,15 @@ void TestCalibrationSteps::bidirectionByResolutionAndSpeed()
 void TestCalibrationSteps::lineWidth()
 {
     StepRig rig;
-    rig.fixture.store()->set_LineWidth(2);
+    rig.fixture.store()->set_LineWidth(0);
     rig.Start();
     QDoubleSpinBox* width = rig.widget<QDoubleSpinBox>("q_sbLineWidth");
     QCOMPARE(width->minimum(), 1.0);
     QCOMPARE(width->maximum(), 255.0);
-    QCOMPARE(width->value(), 2.0);
+    // 0 is below the box's range and shows as 1; leaving the box keeps the stored 0.
+    QCOMPARE(width->value(), 1.0);
+    QTest::keyClick(width, Qt::Key_Return);
+    QCOMPARE(rig.ini(QStringLiteral("SExtensionSetting"), QStringLiteral("LineWidth")), QStringLiteral("0"));
     TypeInto(width, QStringLiteral("200"));
     QCOMPARE(rig.ini(QStringLiteral("SExtensionSetting"), QStringLiteral("LineWidth")), QStringLiteral("200"));
 }

@@ -85,6 +85,8 @@ private:
     QPrinterCfgParam* m_pCfgParam = nullptr;
     Ui_tab_ParamSetting_Konica ui;
     int m_nOffsetColumns = 0;
+    // What the line width box showed after it was filled.
+    int m_nFilledLineWidth = 0;
     // The operator stopped the running calibration print.
     bool m_bStopRequested = false;
     bool m_bConnected = false;
