@@ -268,6 +268,13 @@ void TestHeightDialog::closingCancelsARunningMeasurement()
     QVERIFY(!rig.dialog->isVisible());
     QCOMPARE(rig.dialog->result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
     QCOMPARE(rig.commands->ids, sent);
+
+    // The board reports ready once a cancelled measurement has stopped: no height was measured.
+    if (measure && !answered) {
+        rig.answer(WB_CMD_MEASURE_HEIGHT, 0);
+        QCOMPARE(rig.info(), sent.contains(WB_CMD_CANCEL_MEASURE) ? QStringLiteral("measuring height is failed.")
+                                                                  : QStringLiteral("measuring height is finished."));
+    }
 }
 
 void TestHeightDialog::showsValuesChangedElsewhere()

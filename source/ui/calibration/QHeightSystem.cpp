@@ -229,6 +229,12 @@ void QHeightSystem::slot_CancelPrint()
 {
     if (!m_pCfgParam)
         return;
+    CancelMeasuring();
+}
+
+void QHeightSystem::CancelMeasuring()
+{
+    m_nCancelled += m_nMeasuring;
     m_nMeasuring = 0;
     SendCommand(WB_CMD_CANCEL_MEASURE);
 }
@@ -236,10 +242,8 @@ void QHeightSystem::slot_CancelPrint()
 void QHeightSystem::reject()
 {
     // Cancel has sent its command already; Escape and the frame have not.
-    if (m_nMeasuring > 0) {
-        m_nMeasuring = 0;
-        SendCommand(WB_CMD_CANCEL_MEASURE);
-    }
+    if (m_nMeasuring > 0)
+        CancelMeasuring();
     QDialog::reject();
 }
 
@@ -247,10 +251,15 @@ void QHeightSystem::maintainResponse(int nCommandID, _stuTransParam* pParam)
 {
     QString strText;
     if (nCommandID == WB_CMD_MEASURE_HEIGHT) {
-        if (m_nMeasuring > 0)
+        bool bMeasured = !pParam || pParam->GetResult(0) == 0;
+        if (m_nMeasuring > 0) {
             --m_nMeasuring;
-        const int nCode = pParam ? pParam->GetResult(0) : 0;
-        strText = nCode == 0 ? tr("measuring height is finished.") : tr("measuring height is failed.");
+        } else if (m_nCancelled > 0) {
+            // The board reports ready after a cancel too: that is no measured height.
+            --m_nCancelled;
+            bMeasured = false;
+        }
+        strText = bMeasured ? tr("measuring height is finished.") : tr("measuring height is failed.");
     }
     ui.LB_Info->setText(strText);
 }

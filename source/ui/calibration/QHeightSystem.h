@@ -59,6 +59,8 @@ private:
     enum Length { HeadToPaper, DetectorHeight, PaperThick, XPosition, YPosition, LengthCount };
 
     void SendCommand(int nCommandID);
+    // Command 61 for the measurements still running.
+    void CancelMeasuring();
     // Ranges, decimals and values from the store.
     void LoadValues();
     QDoubleSpinBox* LengthBox(Length length) const;
@@ -72,7 +74,8 @@ private:
     // What each box showed after it was filled: leaving a box unchanged stores nothing.
     double m_dFilled[LengthCount] = {};
     int m_nFilledSpeed = 0;
-    // Measurements sent and not answered yet.
+    // Measurements sent and not answered yet, and those cancelled before their answer.
     int m_nMeasuring = 0;
+    int m_nCancelled = 0;
     bool m_bConnected = false;
 };
