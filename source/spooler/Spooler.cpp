@@ -265,6 +265,10 @@ void Spooler::slot_printProc(int type, _stuTransParam* p)
             if (p)
                 p->SetResult(0, eErr_NotAllowed);
         } else {
+            // Only a calibration the engine has taken may have the board's percentages: a
+            // refused one leaves them with the job that runs.
+            if (type == ePrint_Calibration && m_pCfgParam)
+                m_pCfgParam->setIsJobPrinting(false);
             do_startPrint(type == ePrint_Print, p);
             if (!p || p->GetResult(0) != 0) {
                 finiteStateMachine(eEvent_PrintStartFailed);

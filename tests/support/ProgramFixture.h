@@ -27,26 +27,24 @@ public:
     // editIni, when given, changes the copied printer.ini of the printer in use before it loads.
     explicit ProgramFixture(const std::function<QByteArray(const QByteArray&)>& editIni = nullptr)
     {
-        m_ok = m_dir.isValid();
-        QDirIterator it(QStringLiteral(PARVEX_DATA_DIR), QDir::Files, QDirIterator::Subdirectories);
-        while (m_ok && it.hasNext()) {
-            const QString source = it.next();
-            const QString target = m_dir.path() + QLatin1Char('/') + QDir(PARVEX_DATA_DIR).relativeFilePath(source);
-            QDir().mkpath(QFileInfo(target).absolutePath());
-            m_ok = QFile::copy(source, target);
-        }
-        if (m_ok && editIni) {
-            QFile ini(m_dir.path() + QStringLiteral("/ini/Model06/printer.ini"));
-            m_ok = ini.open(QIODevice::ReadWrite);
-            const QByteArray text = m_ok ? editIni(ini.readAll()) : QByteArray();
-            m_ok = m_ok && ini.resize(0) && ini.write(text) == text.size();
-        }
-        SetProgramDirOverride(m_dir.path());
-        InitLogger(m_dir.path());
-        g_nPrinterId = kTestPrinterId;
-        int err = 0;
-        m_store = QPrinterCfgParam::GetInstance(&err, 0);
-        m_ok = m_ok && m_store;
+        setUp([&editIni](const QString& folder) {
+            if (!editIni)
+                return true;
+            QFile ini(folder + QStringLiteral("/ini/Model06/printer.ini"));
+            if (!ini.open(QIODevice::ReadWrite))
+                return false;
+            const QByteArray text = editIni(ini.readAll());
+            return ini.resize(0) && ini.write(text) == text.size();
+        });
+    }
+    // beforeLoad may change any copied file (the folder is its argument) before the store loads.
+    explicit ProgramFixture(const std::function<void(const QString&)>& beforeLoad)
+    {
+        setUp([&beforeLoad](const QString& folder) {
+            if (beforeLoad)
+                beforeLoad(folder);
+            return true;
+        });
     }
     ~ProgramFixture()
     {
@@ -71,6 +69,25 @@ public:
     }
 
 private:
+    void setUp(const std::function<bool(const QString&)>& beforeLoad)
+    {
+        m_ok = m_dir.isValid();
+        QDirIterator it(QStringLiteral(PARVEX_DATA_DIR), QDir::Files, QDirIterator::Subdirectories);
+        while (m_ok && it.hasNext()) {
+            const QString source = it.next();
+            const QString target = m_dir.path() + QLatin1Char('/') + QDir(PARVEX_DATA_DIR).relativeFilePath(source);
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            m_ok = QFile::copy(source, target);
+        }
+        m_ok = m_ok && beforeLoad(m_dir.path());
+        SetProgramDirOverride(m_dir.path());
+        InitLogger(m_dir.path());
+        g_nPrinterId = kTestPrinterId;
+        int err = 0;
+        m_store = QPrinterCfgParam::GetInstance(&err, 0);
+        m_ok = m_ok && m_store;
+    }
+
     QTemporaryDir m_dir;
     QPrinterCfgParam* m_store = nullptr;
     bool m_ok = false;

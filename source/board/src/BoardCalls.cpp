@@ -592,6 +592,7 @@ int Board::getStepReviseValue(float fineTune, int pass, const _CALIBRATION_SETTI
     CallArgs a;
     a.ints = std::vector<long long>{pass, firstPass ? 1 : 0};
     a.doubles = std::vector<double>{fineTune};
+    a.blob = bytesOf(cs);
     return static_cast<int>(call(Fn::GetStepReviseValue, std::move(a), true, [&](Lock&, CallArgs&) -> long long {
         long long base = 0;
         if (cs) {

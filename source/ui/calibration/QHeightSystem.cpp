@@ -1,47 +1,30 @@
 #include "QHeightSystem.h"
 
+#include "EngineProtocol.h"
 #include "QPrinterCfgParam.h"
 #include "TransParam.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QShowEvent>
+
+#include <cmath>
 
 namespace {
-const int kCmdCancelMeasure = 61;
-const int kCmdMeasureHeight = 63;
+
+constexpr double kMmPerInch = 25.4;
+
+// Upper limits of the boxes in millimetres; the X and Y limits come from the store.
+constexpr double kMaxHeadToPaperMm = 5.0;
+constexpr double kMaxDetectorHeightMm = 3.0;
+constexpr double kMaxPaperThickMm = 90.0;
+
+constexpr int kMinZSpeed = 1;
+constexpr int kMaxZSpeed = 8;
+
 } // namespace
 
 QHeightSystem::QHeightSystem(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("HeightSystem"));
-    setWindowTitle(tr("Height System"));
-    resize(492, 248);
-
-    auto* pLayout = new QVBoxLayout(this);
-    pLayout->addStretch(1);
-    m_pInfo = new QLabel(this);
-    m_pInfo->setObjectName(QStringLiteral("LB_Info"));
-    m_pInfo->setFixedHeight(31);
-    m_pInfo->setFrameShape(QFrame::Box);
-    m_pInfo->setStyleSheet(QStringLiteral("border: 1px solid gray;\ncolor: Silver;\nborder-radius: 4px;"));
-    pLayout->addWidget(m_pInfo);
-
-    auto* pButtons = new QHBoxLayout;
-    pButtons->addStretch(1);
-    m_pMeasure = new QPushButton(tr("Measure"), this);
-    m_pMeasure->setObjectName(QStringLiteral("Btn_Measure"));
-    m_pPrint = new QPushButton(tr("Print"), this);
-    m_pPrint->setObjectName(QStringLiteral("Btn_StartPrint"));
-    m_pCancel = new QPushButton(tr("Cancel"), this);
-    m_pCancel->setObjectName(QStringLiteral("Btn_CancelPrint"));
-    for (QPushButton* pButton : {m_pMeasure, m_pPrint, m_pCancel}) {
-        pButton->setFixedSize(91, 41);
-        pButton->setAutoDefault(false);
-        pButtons->addWidget(pButton);
-    }
-    pLayout->addLayout(pButtons);
+    ui.setupUi(this);
 }
 
 QHeightSystem::~QHeightSystem()
@@ -49,21 +32,45 @@ QHeightSystem::~QHeightSystem()
     DeInitialize();
 }
 
-void QHeightSystem::Initialize()
+int QHeightSystem::Initialize()
 {
     if (!m_pCfgParam) {
         int nErr = 0;
         m_pCfgParam = QPrinterCfgParam::GetInstance(&nErr, 0);
+        if (!m_pCfgParam) {
+            // Nothing to show or store: the dialog stays unusable rather than half set up.
+            setEnabled(false);
+            return nErr != 0 ? nErr : QPrinterCfgParam::kErrSettings;
+        }
     }
+    setEnabled(true);
+
+    // A printer without a Y measuring position measures at 0.
+    if (m_pCfgParam->get_PrinterType() == 1) {
+        ui.label_YPos->hide();
+        ui.SB_YPosition->hide();
+        if (m_pCfgParam->get_fMesureCoor() != 0.0)
+            m_pCfgParam->set_fMesureCoor(0.0);
+    }
+    LoadValues();
+
     if (!m_bConnected) {
         m_bConnected = true;
-        connect(m_pMeasure, SIGNAL(clicked(bool)), this, SLOT(slot_Measure()));
-        connect(m_pCancel, SIGNAL(clicked(bool)), this, SLOT(slot_CancelPrint()));
-        connect(m_pPrint, SIGNAL(clicked(bool)), this, SLOT(accept()));
+        connect(ui.Btn_Measure, SIGNAL(clicked(bool)), this, SLOT(slot_Measure()));
+        connect(ui.Btn_CancelPrint, SIGNAL(clicked(bool)), this, SLOT(slot_CancelPrint()));
+        connect(ui.Btn_StartPrint, SIGNAL(clicked(bool)), this, SLOT(accept()));
         // After the cancel slot, so that command 61 goes out before the dialog closes.
-        connect(m_pCancel, SIGNAL(clicked(bool)), this, SLOT(reject()));
+        connect(ui.Btn_CancelPrint, SIGNAL(clicked(bool)), this, SLOT(reject()));
+        connect(ui.SB_HeadtoPaper, SIGNAL(editingFinished()), this, SLOT(slot_HeadtoPaperChanged()));
+        connect(ui.SB_ZSpeed, SIGNAL(editingFinished()), this, SLOT(slot_ZSpeedChanged()));
+        connect(ui.SB_DetectorHeight, SIGNAL(editingFinished()), this, SLOT(slot_DetectorHeightChanged()));
+        connect(ui.SB_PaperThick, SIGNAL(editingFinished()), this, SLOT(slot_PaperThickChanged()));
+        connect(ui.SB_XPosition, SIGNAL(editingFinished()), this, SLOT(slot_XPositionChanged()));
+        connect(ui.SB_YPosition, SIGNAL(editingFinished()), this, SLOT(slot_YPositionChanged()));
     }
-    m_pInfo->clear();
+
+    ui.LB_Info->clear();
+    return 0;
 }
 
 void QHeightSystem::DeInitialize()
@@ -72,6 +79,134 @@ void QHeightSystem::DeInitialize()
         m_pCfgParam->Release();
         m_pCfgParam = nullptr;
     }
+}
+
+int QHeightSystem::exec()
+{
+    if (!m_pCfgParam)
+        return Rejected;
+    return QDialog::exec();
+}
+
+void QHeightSystem::showEvent(QShowEvent* event)
+{
+    if (m_pCfgParam && !event->spontaneous())
+        LoadValues();
+    QDialog::showEvent(event);
+}
+
+double QHeightSystem::InchesPerShownUnit() const
+{
+    return m_pCfgParam->get_systemofunit() == 0 ? 1.0 / kMmPerInch : 1.0;
+}
+
+QDoubleSpinBox* QHeightSystem::LengthBox(Length length) const
+{
+    switch (length) {
+    case HeadToPaper: return ui.SB_HeadtoPaper;
+    case DetectorHeight: return ui.SB_DetectorHeight;
+    case PaperThick: return ui.SB_PaperThick;
+    case XPosition: return ui.SB_XPosition;
+    case YPosition: return ui.SB_YPosition;
+    case LengthCount: break;
+    }
+    return nullptr;
+}
+
+double QHeightSystem::StoredLength(Length length) const
+{
+    switch (length) {
+    case HeadToPaper: return m_pCfgParam->get_fHeadToPaper();
+    case DetectorHeight: return m_pCfgParam->get_fMesureHeight();
+    case PaperThick: return m_pCfgParam->get_fPaperThick();
+    case XPosition: return m_pCfgParam->get_fMesureXCoor();
+    case YPosition: return m_pCfgParam->get_fMesureCoor();
+    case LengthCount: break;
+    }
+    return 0.0;
+}
+
+void QHeightSystem::StoreLength(Length length, double dInches)
+{
+    switch (length) {
+    case HeadToPaper: m_pCfgParam->set_fHeadToPaper(dInches); break;
+    case DetectorHeight: m_pCfgParam->set_fMesureHeight(dInches); break;
+    case PaperThick: m_pCfgParam->set_fPaperThick(dInches); break;
+    case XPosition: m_pCfgParam->set_fMesureXCoor(dInches); break;
+    case YPosition: m_pCfgParam->set_fMesureCoor(dInches); break;
+    case LengthCount: break;
+    }
+}
+
+void QHeightSystem::LoadValues()
+{
+    const double limitsMm[LengthCount] = {kMaxHeadToPaperMm, kMaxDetectorHeightMm, kMaxPaperThickMm,
+                                          m_pCfgParam->get_maxmargin(), m_pCfgParam->get_maxheader()};
+    const bool bMillimetres = m_pCfgParam->get_systemofunit() == 0;
+    for (int i = 0; i < LengthCount; ++i) {
+        const auto length = Length(i);
+        QDoubleSpinBox* pBox = LengthBox(length);
+        const double dStored = StoredLength(length);
+        // Decimals before the range, so the inch limits keep three decimals.
+        pBox->setDecimals(bMillimetres ? 1 : 3);
+        pBox->setRange(0.0, bMillimetres ? limitsMm[i] : limitsMm[i] / kMmPerInch);
+        pBox->setValue(bMillimetres ? dStored * kMmPerInch : dStored);
+        m_dFilled[i] = pBox->value();
+    }
+    ui.SB_ZSpeed->setRange(kMinZSpeed, kMaxZSpeed);
+    ui.SB_ZSpeed->setValue(int(m_pCfgParam->get_fMeasureSpeedZ()));
+    m_nFilledSpeed = ui.SB_ZSpeed->value();
+}
+
+void QHeightSystem::LengthChanged(Length length)
+{
+    if (!m_pCfgParam)
+        return;
+    const double dShown = LengthBox(length)->value();
+    if (dShown == m_dFilled[length])
+        return;
+    m_dFilled[length] = dShown;
+    const double dInches = dShown * InchesPerShownUnit();
+    const double dStored = StoredLength(length);
+    if (dInches != dStored || std::isnan(dInches) || std::isnan(dStored))
+        StoreLength(length, dInches);
+}
+
+void QHeightSystem::slot_HeadtoPaperChanged()
+{
+    LengthChanged(HeadToPaper);
+}
+
+void QHeightSystem::slot_DetectorHeightChanged()
+{
+    LengthChanged(DetectorHeight);
+}
+
+void QHeightSystem::slot_PaperThickChanged()
+{
+    LengthChanged(PaperThick);
+}
+
+void QHeightSystem::slot_XPositionChanged()
+{
+    LengthChanged(XPosition);
+}
+
+void QHeightSystem::slot_YPositionChanged()
+{
+    LengthChanged(YPosition);
+}
+
+void QHeightSystem::slot_ZSpeedChanged()
+{
+    if (!m_pCfgParam)
+        return;
+    const int nShown = ui.SB_ZSpeed->value();
+    if (nShown == m_nFilledSpeed)
+        return;
+    m_nFilledSpeed = nShown;
+    if (nShown != int(m_pCfgParam->get_fMeasureSpeedZ()))
+        m_pCfgParam->set_fMeasureSpeedZ(double(nShown));
 }
 
 void QHeightSystem::SendCommand(int nCommandID)
@@ -83,21 +218,48 @@ void QHeightSystem::SendCommand(int nCommandID)
 
 void QHeightSystem::slot_Measure()
 {
-    SendCommand(kCmdMeasureHeight);
-    m_pInfo->setText(tr("Measure height..."));
+    if (!m_pCfgParam)
+        return;
+    ++m_nMeasuring;
+    SendCommand(WB_CMD_MEASURE_HEIGHT);
+    ui.LB_Info->setText(tr("Measure height..."));
 }
 
 void QHeightSystem::slot_CancelPrint()
 {
-    SendCommand(kCmdCancelMeasure);
+    if (!m_pCfgParam)
+        return;
+    CancelMeasuring();
+}
+
+void QHeightSystem::CancelMeasuring()
+{
+    m_nCancelled += m_nMeasuring;
+    m_nMeasuring = 0;
+    SendCommand(WB_CMD_CANCEL_MEASURE);
+}
+
+void QHeightSystem::reject()
+{
+    // Cancel has sent its command already; Escape and the frame have not.
+    if (m_nMeasuring > 0)
+        CancelMeasuring();
+    QDialog::reject();
 }
 
 void QHeightSystem::maintainResponse(int nCommandID, _stuTransParam* pParam)
 {
     QString strText;
-    if (nCommandID == kCmdMeasureHeight) {
-        const int nCode = pParam ? pParam->GetResult(0) : 0;
-        strText = nCode == 0 ? tr("measuring height is finished.") : tr("measuring height is failed.");
+    if (nCommandID == WB_CMD_MEASURE_HEIGHT) {
+        bool bMeasured = !pParam || pParam->GetResult(0) == 0;
+        if (m_nMeasuring > 0) {
+            --m_nMeasuring;
+        } else if (m_nCancelled > 0) {
+            // The board reports ready after a cancel too: that is no measured height.
+            --m_nCancelled;
+            bMeasured = false;
+        }
+        strText = bMeasured ? tr("measuring height is finished.") : tr("measuring height is failed.");
     }
-    m_pInfo->setText(strText);
+    ui.LB_Info->setText(strText);
 }

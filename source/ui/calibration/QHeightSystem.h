@@ -1,18 +1,19 @@
 #pragma once
 
+#include "ui_HeightSystem.h"
+
 #include <QDialog>
 
-class QLabel;
-class QPushButton;
+class QDoubleSpinBox;
 class QPrinterCfgParam;
+class QShowEvent;
 class _stuTransParam;
 
 // The height-measuring dialog the main window shows before the first job of a print run and
-// before a calibration print: the operator may let the board measure the head height, then
-// lets the print go ahead ("Print", accepted) or abandons it ("Cancel", rejected).
-//
-// This is the dialog's frame: measuring, cancelling and the result line work; the boxes of the
-// six height settings are not here yet.
+// before a calibration print: the operator checks the six height settings, may let the board
+// measure the head height, then lets the print go ahead ("Print", accepted) or abandons it
+// ("Cancel", rejected). Lengths are stored in inches and shown in millimetres or inches after
+// the store's unit setting; every box stores its value when its editing finishes.
 class QHeightSystem : public QDialog
 {
     Q_OBJECT
@@ -21,9 +22,13 @@ public:
     explicit QHeightSystem(QWidget* parent);
     ~QHeightSystem() override;
 
-    // Takes the settings store and connects the buttons.
-    void Initialize();
+    // Takes the settings store, fills and connects the boxes: 0, or the store's error code
+    // (the dialog then stays disabled and sends nothing).
+    int Initialize();
     void DeInitialize();
+
+    // Without a settings store the dialog refuses at once.
+    int exec() override;
 
     // Shows the outcome of command 63 in the dialog's result line. Neither keeps nor deletes
     // the record.
@@ -36,14 +41,41 @@ signals:
 public slots:
     void slot_Measure();
     void slot_CancelPrint();
+    void slot_HeadtoPaperChanged();
+    void slot_ZSpeedChanged();
+    void slot_DetectorHeightChanged();
+    void slot_PaperThickChanged();
+    void slot_XPositionChanged();
+    void slot_YPositionChanged();
+
+    // Escape and the window frame end here too: a measurement still running is cancelled.
+    void reject() override;
+
+protected:
+    // Another page may have changed a value since the last showing.
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void SendCommand(int nCommandID);
+    enum Length { HeadToPaper, DetectorHeight, PaperThick, XPosition, YPosition, LengthCount };
 
+    void SendCommand(int nCommandID);
+    // Command 61 for the measurements still running.
+    void CancelMeasuring();
+    // Ranges, decimals and values from the store.
+    void LoadValues();
+    QDoubleSpinBox* LengthBox(Length length) const;
+    double StoredLength(Length length) const;
+    void StoreLength(Length length, double dInches);
+    void LengthChanged(Length length);
+    double InchesPerShownUnit() const;
+
+    Ui_HeightSystem ui;
     QPrinterCfgParam* m_pCfgParam = nullptr;
-    QLabel* m_pInfo = nullptr;           // LB_Info
-    QPushButton* m_pMeasure = nullptr;   // Btn_Measure
-    QPushButton* m_pPrint = nullptr;     // Btn_StartPrint
-    QPushButton* m_pCancel = nullptr;    // Btn_CancelPrint
+    // What each box showed after it was filled: leaving a box unchanged stores nothing.
+    double m_dFilled[LengthCount] = {};
+    int m_nFilledSpeed = 0;
+    // Measurements sent and not answered yet, and those cancelled before their answer.
+    int m_nMeasuring = 0;
+    int m_nCancelled = 0;
     bool m_bConnected = false;
 };

@@ -339,7 +339,9 @@ void QQuickPrint::slot_printResponse(int nRequest, _stuTransParam* pParam)
     case EngineProtocol::ePrint_Print:
     case EngineProtocol::ePrint_Calibration:
         if (nResult != 0) {
-            ShowAnswerState(WB_STATUS_IDLE);
+            // A calibration the engine refused leaves the job that runs as it is.
+            if (nRequest == EngineProtocol::ePrint_Print || m_nPrintingRow < 0)
+                ShowAnswerState(WB_STATUS_IDLE);
             strText = tr("Print start failed.");
             emit signal_ErrorMessage(2, strText, QString());
             emit signal_calibrationResponse(5);

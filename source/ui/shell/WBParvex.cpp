@@ -190,6 +190,8 @@ void WBParvex::InitMainTabWidget()
     m_pParamSetting = new QPrinterParamSetting_Konica(pTabs);
     connect(m_pQuickPrint, &QQuickPrint::signal_calibrationResponse, m_pParamSetting, &QPrinterParamSetting_Konica::slot_updateCalibrationStatus);
     connect(this, &WBParvex::signal_UpdateCalibrationPrintPercent, m_pParamSetting, &QPrinterParamSetting_Konica::slot_UpdateCalibrationPrintPercent);
+    if (m_pStatusMessage)
+        connect(m_pParamSetting, &QPrinterParamSetting_Konica::signal_ErrorMessage, m_pStatusMessage, kShowMessage);
     AddPageTab(m_pParamSetting, tr("Calibration"), QStringLiteral(":/background/Calibrate.png"));
     if (m_pParamSetting->Initialize() != 0)
         emit signal_ErrorMessage(210, QStringLiteral("parameter setting"), QString());
@@ -231,8 +233,6 @@ void WBParvex::InitMainTabWidget()
 
     connect(m_pParamSetting, &QPrinterParamSetting_Konica::signal_CurrentPassChange, m_pQuickPrint, &QQuickPrint::slot_updateCurrentPass);
     connect(m_pQuickPrint, &QQuickPrint::signal_CurrentPassChange, m_pParamSetting, &QPrinterParamSetting_Konica::slot_updateCurrentPass);
-    if (m_pStatusMessage)
-        connect(m_pParamSetting, &QPrinterParamSetting_Konica::signal_ErrorMessage, m_pStatusMessage, kShowMessage);
     connect(m_pParamSetting, &QPrinterParamSetting_Konica::signal_updatePrinterStatus, m_pQuickPrint, &QQuickPrint::updatePrinterStatus);
     connect(m_pQuickPrint, &QQuickPrint::signal_HeaderCheckState, m_pHeaderView, &HeaderView::slot_HeaderCheckState);
     connect(m_pHeaderView, &HeaderView::checkStausChange, m_pQuickPrint, &QQuickPrint::slot_HeaderCheckStatusChange);
@@ -241,7 +241,8 @@ void WBParvex::InitMainTabWidget()
 
     // Height-measuring dialog
     m_pHeightSystem = new QHeightSystem(this);
-    m_pHeightSystem->Initialize();
+    if (m_pHeightSystem->Initialize() != 0)
+        emit signal_ErrorMessage(210, QStringLiteral("height system"), QString());
     connect(m_pHeightSystem, &QHeightSystem::signal_maintainRequest, g_pSpooler, &Spooler::slot_maintain);
 
     connect(m_pQuickPrint, &QQuickPrint::signal_ShowMeasureHeightDlg, this, &WBParvex::slot_ShowMeasureHeightDlg);

@@ -1,0 +1,95 @@
+#pragma once
+
+// Helpers of the calibration page and height dialog tests: the keys of printer.ini as the file
+// holds them, typing into a field as the operator does, and the maintenance commands a dialog
+// sends.
+
+#include "TransParam.h"
+
+#include <QAbstractSpinBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QObject>
+#include <QRegularExpression>
+#include <QString>
+#include <QtTest>
+
+// Value of key in [group] of an INI file, or a null string.
+inline QString IniValue(const QString& path, const QString& group, const QString& key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    bool inGroup = false;
+    const QString header = QLatin1Char('[') + group + QLatin1Char(']');
+    for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line.compare(header, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (inGroup && line.startsWith(key + QLatin1Char('=')))
+            return line.mid(key.size() + 1);
+    }
+    return QString();
+}
+
+// Replaces values of an INI file in one write: (section, key) -> value.
+inline void EditIni(const QString& path, const QMap<QPair<QString, QString>, QString>& values)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    file.close();
+    QString section;
+    int replaced = 0;
+    for (QString& line : lines) {
+        if (line.startsWith(QLatin1Char('['))) {
+            section = line.trimmed().mid(1).chopped(1);
+            continue;
+        }
+        const QString key = line.section(QLatin1Char('='), 0, 0);
+        const auto it = values.find(qMakePair(section, key));
+        if (it != values.end()) {
+            line = key + QLatin1Char('=') + it.value();
+            ++replaced;
+        }
+    }
+    QCOMPARE(replaced, values.size());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    file.write(lines.join(QLatin1Char('\n')).toUtf8());
+}
+
+inline QString PrinterIni(const QString& folder)
+{
+    return folder + QStringLiteral("/ini/Model06/printer.ini");
+}
+
+// Replaces the text of a line edit or spin box by typing, then presses Enter.
+inline void TypeInto(QWidget* field, const QString& text)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    else if (auto* box = qobject_cast<QAbstractSpinBox*>(field))
+        box->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+// Maintenance commands a sender emits, in order; the records are freed as the engine would.
+class CommandLog : public QObject
+{
+public:
+    template <typename Sender> explicit CommandLog(Sender* sender)
+    {
+        connect(sender, &Sender::signal_maintainRequest, this, [this](int id, _stuTransParam* param) {
+            ids << id;
+            delete param;
+        });
+    }
+    QList<int> ids;
+};
