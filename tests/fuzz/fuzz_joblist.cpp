@@ -1,8 +1,7 @@
 // Job list file: after any file that loaded, a job added to each list is saved, and the saved
 // file loads again with exactly the jobs the parser holds.
 
-#include "FuzzSupport.h"
-#include "ProgramLog.h"
+#include "FuzzProgramLog.h"
 #include "PrnFileInfo.h"
 #include "QPrnFileXMLParser.h"
 
@@ -47,9 +46,7 @@ _PRNFILE_INFO NewJob(const QByteArray& input)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::Program& program = fuzz::Program::Get();
-    static const bool logging = (InitLogger(program.path()), true);
-    (void)logging;
+    fuzz::ProgramWithLog();
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     FUZZ_CHECK(fuzz::WriteBytes(QPrnFileXMLParser::DefaultPath(), bytes));
 

@@ -1,8 +1,7 @@
 // Preview worker: for any RIP file, the picture it writes loads again at the size its geometry
 // gives, and the next request for the same file takes that picture as it is.
 
-#include "FuzzSupport.h"
-#include "ProgramLog.h"
+#include "FuzzProgramLog.h"
 #include "PrnFileInfo.h"
 #include "PrtFile.h"
 #include "QPreviewPaintThread.h"
@@ -34,9 +33,7 @@ _PRNFILE_INFO Request(QPreviewPaintThread& worker, const QString& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::Program& program = fuzz::Program::Get();
-    static const bool logging = (InitLogger(program.path()), true);
-    (void)logging;
+    fuzz::Program& program = fuzz::ProgramWithLog();
     static QPreviewPaintThread* worker = new QPreviewPaintThread;
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
 

@@ -1,8 +1,7 @@
 // Printer list: a file is either refused, leaving the printer in use as it was, or it names the
 // printer in use exactly as a second reading of the same file does.
 
-#include "FuzzSupport.h"
-#include "ProgramLog.h"
+#include "FuzzProgramLog.h"
 #include "QPrinterListReader.h"
 
 #include <cstdint>
@@ -19,9 +18,7 @@ QStringList Describe(const _PRINTER_INFO& p)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::Program& program = fuzz::Program::Get();
-    static const bool logging = (InitLogger(program.path()), true);
-    (void)logging;
+    fuzz::Program& program = fuzz::ProgramWithLog();
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     FUZZ_CHECK(fuzz::WriteBytes(program.file(QStringLiteral("Printerlist.xml")), bytes));
 
