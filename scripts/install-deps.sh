@@ -6,6 +6,7 @@ packages=(
   qtbase5-dev qttools5-dev qttools5-dev-tools
   liblog4cplus-dev libnsl-dev
   libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
 )
 missing=()

@@ -4,6 +4,7 @@
 #include "ProgramLog.h"
 #include "PrtFile.h"
 #include "PrtHeader.h"
+#include "SaveLeftovers.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -28,11 +29,25 @@ QString Attr(const char* name)
 bool WriteDocument(const QDomDocument& doc, const QString& strPath, QString* pError)
 {
     // Serialised in memory first: written through the stream, the document goes out in many
-    // small writes.
+    // small writes. Always UTF-8 under a declaration of our own: the one read from the file
+    // may not survive being written back.
     QByteArray bytes;
     {
         QTextStream stream(&bytes, QIODevice::WriteOnly);
-        doc.save(stream, 4, QDomNode::EncodingFromDocument);
+        stream.setCodec("UTF-8");
+        doc.save(stream, 4, QDomNode::EncodingFromTextStream);
+    }
+    // A file that the next start would refuse must never replace one it can read.
+    {
+        QDomDocument again;
+        QString strMessage;
+        int nLine = 0;
+        int nColumn = 0;
+        if (!again.setContent(bytes, false, &strMessage, &nLine, &nColumn)) {
+            *pError = QStringLiteral("it would not load again: %1 (line %2, column %3)")
+                          .arg(strMessage).arg(nLine).arg(nColumn);
+            return false;
+        }
     }
     QSaveFile file(strPath);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -124,6 +139,7 @@ QString QPrnFileXMLParser::DefaultPath()
 int QPrnFileXMLParser::Initialize()
 {
     const QString strPath = DefaultPath();
+    RemoveSaveLeftovers(strPath);
     if (!QFile::exists(strPath) && !CreateDefaultFile(strPath))
         return 204;
     return Load(strPath);

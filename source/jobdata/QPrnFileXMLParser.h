@@ -16,7 +16,9 @@
 // job, and the next start loads exactly the jobs the caller's lists hold.
 //
 // Writing: the file is replaced as a whole (written beside it, then renamed), so a failed
-// write leaves the previous file as it was. A list that was not read is never written.
+// write leaves the previous file as it was. A list that was not read is never written. The
+// file always gets a UTF-8 declaration of its own, and a document that would not parse again
+// is not written at all (204). Initialize() removes what interrupted saves left beside it.
 //
 // Result codes: 0 success, 202 bad index, 204 the file cannot be opened, created or written,
 // 205 the content is wrong (not well-formed, or the list to change is missing).

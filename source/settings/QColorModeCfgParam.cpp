@@ -3,6 +3,7 @@
 #include "ModelFolders.h"
 #include "PrinterGlobals.h"
 #include "QIniFile.h"
+#include "QPrinterCfgParam.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -80,6 +81,9 @@ bool QColorModeCfgParam::LoadModes()
             if (!m_pIniFile->GetInt(section, QLatin1String(number.key), *number.field))
                 return false;
         }
+        // The mode's layer count goes into printer.ini, whose load refuses it outside 0..8.
+        if (mode.layerNum < 0 || mode.layerNum > QPrinterCfgParam::kMaxLayers)
+            return false;
         for (int channel = 0; channel < 16; ++channel) {
             if (!m_pIniFile->GetInt(section, QStringLiteral("ColorOfChannel%1").arg(channel),
                                     mode.ColorOfChannel[channel]))

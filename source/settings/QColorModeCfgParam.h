@@ -34,7 +34,7 @@ public:
 
     // The instance with one more reference, created and read on first use; null on failure with
     // *pErr 202 (printer ID outside 0..250, file unreadable or malformed, a key missing or not a
-    // number, a mode count below 0 or above 64).
+    // number, a mode count below 0 or above 64, a mode's layerNum below 0 or above 8).
     static QColorModeCfgParam* GetInstance(int* pErr);
 
     int GetModeCount() const;

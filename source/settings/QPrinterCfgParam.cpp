@@ -4,6 +4,7 @@
 #include "PrinterGlobals.h"
 #include "QColorModeCfgParam.h"
 #include "QIniFile.h"
+#include "SaveLeftovers.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -218,7 +219,9 @@ int QPrinterCfgParam::Open(int nIndex)
     if (!IsValidPrinterId(g_nPrinterId))
         return kErrSettings;
     m_nFileIndex = nIndex;
-    m_pIniFile = std::make_shared<QIniFile>(SettingsFilePath(g_nPrinterId, nIndex));
+    const QString strPath = SettingsFilePath(g_nPrinterId, nIndex);
+    RemoveSaveLeftovers(strPath);
+    m_pIniFile = std::make_shared<QIniFile>(strPath);
     if (!m_pIniFile->Load())
         return kErrFileUnreadable;
     if (!LoadAll()) {
@@ -270,6 +273,8 @@ bool QPrinterCfgParam::LoadPrinterMode(int nColorMode)
         return false;
 
     const _COLOR_MODE_INFO& mode = m_pColorModeCfg->GetMode(nColorMode);
+    if (!LoadsWithMode(mode))
+        return false;
     // Each field is set before its key is written; the first failed write ends the step.
     if (!set_layerNum(mode.layerNum))
         return false;
@@ -295,6 +300,21 @@ bool QPrinterCfgParam::LoadPrinterMode(int nColorMode)
                 m_info.ColorOfChannel[static_cast<size_t>(channel)] = colour;
         }
         if (!ini->SetInt(QStringLiteral("ColorOfChannel"), QStringLiteral("channel%1").arg(channel), colour))
+            return false;
+    }
+    return true;
+}
+
+// Whether printer.ini still loads once the mode's values stand in it. The other values the mode
+// writes are plain integers that the load takes as they come; its layer count must lie in 0..8
+// and name only layer groups that the file holds complete.
+bool QPrinterCfgParam::LoadsWithMode(const _COLOR_MODE_INFO& mode) const
+{
+    if (mode.layerNum < 0 || mode.layerNum > kMaxLayers || !m_pIniFile)
+        return false;
+    for (int i = 0; i < mode.layerNum; ++i) {
+        _LAYER_SETTING layer {};
+        if (!ReadLayer(*m_pIniFile, i, layer))
             return false;
     }
     return true;

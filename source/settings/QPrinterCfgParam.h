@@ -10,6 +10,7 @@
 #include <memory>
 
 class QColorModeCfgParam;
+struct _COLOR_MODE_INFO;
 class QIniFile;
 
 // The settings store: every printer setting of the printer model in use, loaded from the model's
@@ -483,6 +484,7 @@ private:
     void Reset();
     bool LoadAll();
     bool LoadPrinterMode(int nColorMode);
+    bool LoadsWithMode(const _COLOR_MODE_INFO& mode) const;
 
     template <typename T>
     T Read(const T& field) const;

@@ -189,6 +189,31 @@ private slots:
         QCOMPARE(partial.load(), 0);
     }
 
+    // Files of writes that a stopped process never renamed go at the next start; a writer that
+    // still runs keeps its file.
+    void leftoversOfInterruptedWritesRemoved()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QProcess gone;
+        gone.start(QStringLiteral("true"), QStringList());
+        QVERIFY(gone.waitForStarted(60000));
+        const qint64 deadPid = gone.processId();
+        QVERIFY(gone.waitForFinished(60000));
+        const QString dead = QStringLiteral("board.state.tmp%1").arg(deadPid);
+        const QString live = QStringLiteral("board.state.tmp%1").arg(QCoreApplication::applicationPid());
+        const QStringList kept {live, "board.state.tmp1", "board.state.tmpx", "other.state.tmp999999"};
+        for (const QString& name : kept + QStringList {dead})
+            QVERIFY(writeFile(dir.filePath(name), "printerSetting=00\n"));
+
+        jpsim::Config cfg;
+        cfg.statePath = dir.filePath("board.state").toStdString();
+        startBoard(rec, &cfg);
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
+    }
+
     void damagedStateFile()
     {
         QTemporaryDir dir;

@@ -108,6 +108,9 @@ private slots:
     void unusableFileIsNeverWritten_data();
     void unusableFileIsNeverWritten();
     void failedSaveLeavesTheOldFile();
+    void declarationIsOurOwn();
+    void saveThatWouldNotLoadIsRefused();
+    void leftoversOfInterruptedSavesRemoved();
 
 private:
     // Loads the job list file of the program folder into a new parser and two lists.
@@ -555,6 +558,58 @@ void TestParser::failedSaveLeavesTheOldFile()
     const StoredFile stored = ReadStored(m_program->jobListPath());
     QCOMPARE(stored.printing.count, QStringLiteral("3"));
     QCOMPARE(stored.printing.jobs.at(2).value("FilePathName"), QStringLiteral("/jobs/d.prn"));
+}
+
+void TestParser::declarationIsOurOwn()
+{
+    // Qt reads this declaration, but written back as read it would not parse.
+    const QByteArray content = "<?xml version=\"1.0\" encoding=\"x'\"?><PrnList><PrintingList Count=\"0\"/>"
+                               "<FinishedList Count=\"0\"/></PrnList>";
+    QVERIFY(WriteText(m_program->jobListPath(), content));
+    QList<_PRNFILE_INFO> pending, done;
+    int nInit = -1, nLists = -1;
+    QPrnFileXMLParser* parser = LoadFresh(&pending, &done, &nInit, &nLists);
+    QCOMPARE(nInit, 0);
+    QCOMPARE(nLists, 0);
+    QCOMPARE(parser->AddJob(SampleJob("/jobs/a.prn"), 0), 0);
+    QVERIFY(FileBytes(m_program->jobListPath()).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PrnList>"));
+
+    QList<_PRNFILE_INFO> pendingAgain, doneAgain;
+    LoadFresh(&pendingAgain, &doneAgain, &nInit, &nLists);
+    QCOMPARE(nInit, 0);
+    QCOMPARE(nLists, 0);
+    QCOMPARE(BaseNames(pendingAgain), QStringList {"a.prn"});
+}
+
+void TestParser::saveThatWouldNotLoadIsRefused()
+{
+    QList<_PRNFILE_INFO> pending, done;
+    QPrnFileXMLParser* parser = LoadFresh(&pending, &done);
+    QCOMPARE(parser->AddJob(SampleJob("/jobs/a.prn"), 0), 0);
+    const QByteArray before = FileBytes(m_program->jobListPath());
+
+    // A file name may hold this character; written into the file as it is, it is not XML.
+    QCOMPARE(parser->AddJob(SampleJob(QStringLiteral("/jobs/b") + QChar(0xFFFF) + QStringLiteral(".prn")), 0), 204);
+    QCOMPARE(FileBytes(m_program->jobListPath()), before);
+    QCOMPARE(QDir(m_program->path()).entryList(QStringList {"PRNfile.xml*"}, QDir::Files), QStringList {"PRNfile.xml"});
+}
+
+void TestParser::leftoversOfInterruptedSavesRemoved()
+{
+    const QStringList leftovers {"PRNfile.xml.QGDNLJ", "PRNfile.xml.xYzAbC"};
+    const QStringList kept {"PRNfile.xml.bak", "PRNfile.xml.tmp123", "prnfile.xml.QGDNLJ"};
+    for (const QString& name : leftovers + kept)
+        QVERIFY(WriteText(m_program->path() + QLatin1Char('/') + name, "<PrnList>"));
+    QList<_PRNFILE_INFO> pending, done;
+    int nInit = -1;
+    LoadFresh(&pending, &done, &nInit);
+    QCOMPARE(nInit, 0);
+    QStringList expected = kept + QStringList {"PRNfile.xml"};
+    expected.sort(Qt::CaseInsensitive);
+    QStringList found = QDir(m_program->path()).entryList(QStringList {"*.xml*"}, QDir::Files);
+    found.removeAll(QStringLiteral("Printerlist.xml"));
+    found.sort(Qt::CaseInsensitive);
+    QCOMPARE(found, expected);
 }
 
 QTEST_MAIN(TestParser)

@@ -39,6 +39,7 @@ private slots:
     void brokenTable();
     void secondModeApplied();
     void modeIndexOutOfRange();
+    void modeWithLayersTheFileLacks();
     void yContinueHeadCutToEightBits();
     void readOnlyPrinterIniStopsAfterFirstKey();
     void tableReferenceCounting();
@@ -107,6 +108,9 @@ void TestColorMode::brokenTable_data()
     QTest::newRow("negative count") << WithValue(shipped, "printer", "cntofcolormode", "-1");
     QTest::newRow("count above 64") << WithValue(shipped, "printer", "cntofcolormode", "65");
     QTest::newRow("count past the sections") << WithValue(shipped, "printer", "cntofcolormode", "3");
+    // printer.ini would not load again with these layer counts
+    QTest::newRow("layerNum 9 in a mode") << WithValue(shipped, "Mode1", "layerNum", "9");
+    QTest::newRow("negative layerNum in a mode") << WithValue(shipped, "Mode0", "layerNum", "-1");
 }
 
 void TestColorMode::brokenTable()
@@ -178,6 +182,26 @@ void TestColorMode::modeIndexOutOfRange()
     QCOMPARE(store->get_colorModeName(1), QStringLiteral("cmyk"));
     QCOMPARE(store->get_colorModeName(store->get_CurrentColorMode()), QString());
     QCOMPARE(ReadBytes(folder.printerIni()), before);
+}
+
+void TestColorMode::modeWithLayersTheFileLacks()
+{
+    ProgramFolder folder;
+    QVERIFY(folder.ok());
+    // printer.ini holds LayerSetting0 to 2 only.
+    QVERIFY(WriteBytes(folder.colorModeIni(), WithValue(ShippedColorModes(), "Mode0", "layerNum", "4")));
+    const QByteArray before = ShippedPrinterIni();
+
+    for (int start = 0; start < 2; ++start) {
+        int err = -1;
+        StoreRef store(Open(&err));
+        QVERIFY(store.get());
+        QCOMPARE(err, 0);
+        QCOMPARE(store->get_cntofcolormode(), 2);
+        QCOMPARE(store->get_layerNum(), 3);
+        QCOMPARE(store->get_HeadCount(), 6);
+        QCOMPARE(ReadBytes(folder.printerIni()), before);
+    }
 }
 
 void TestColorMode::yContinueHeadCutToEightBits()

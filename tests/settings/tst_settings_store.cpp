@@ -44,6 +44,7 @@ private slots:
     void refusesPrinterIdOutOfRange_data();
     void refusesPrinterIdOutOfRange();
     void emptyModelFolderUsesIniFolder();
+    void leftoversOfInterruptedSavesRemoved();
     void failedLoad_data();
     void failedLoad();
     void shippedPrinterListNamesShippedModel();
@@ -111,6 +112,25 @@ void TestStore::emptyModelFolderUsesIniFolder()
     QVERIFY(store.get());
     QCOMPARE(err, 0);
     QCOMPARE(store->get_nResolutionX(), 720);
+}
+
+void TestStore::leftoversOfInterruptedSavesRemoved()
+{
+    ProgramFolder folder;
+    QVERIFY(folder.ok());
+    const QString dir = QFileInfo(folder.printerIni()).absolutePath();
+    // The first two are what a save stopped before its rename leaves; the rest are not.
+    const QStringList leftovers {"printer.ini.QGDNLJ", "printer.ini.abCDef"};
+    const QStringList kept {"printer.ini.bak", "printer.ini.ABCDEFG", "printer.ini.ABC123", "colormodecfg.ini.QGDNLJ",
+                            "Printer.ini.QGDNLJ"};
+    for (const QString& name : leftovers + kept)
+        QVERIFY(WriteBytes(dir + QLatin1Char('/') + name, Shipped().left(100)));
+
+    StoreRef store(Open());
+    QVERIFY(store.get());
+    QStringList expected = kept + QStringList {"printer.ini", "colormodecfg.ini"};
+    expected.sort();
+    QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name), expected);
 }
 
 void TestStore::failedLoad_data()

@@ -100,6 +100,8 @@ std::string serializeRecords(const Records& r);
 // Applies the lines it understands; returns the number of keys applied.
 int applyRecords(const std::string& text, Records& r);
 bool writeFileAtomically(const std::string& path, const std::string& content, std::string* error);
+// Removes the temporary files that writes of path by processes no longer running left beside it.
+int removeWriteLeftovers(const std::string& path);
 bool readFile(const std::string& path, std::string& content);
 std::string executableDir();
 

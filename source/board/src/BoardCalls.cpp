@@ -144,6 +144,7 @@ int Board::systemInit()
         statePath = env && *env ? env : executableDir() + "/jobprint-sim.state";
     }
     if (statePath == ":memory:") statePath.clear();
+    if (!statePath.empty()) removeWriteLeftovers(statePath);
     std::string stateText;
     const bool haveState = !statePath.empty() && readFile(statePath, stateText);
 
