@@ -395,8 +395,9 @@ void tst_RealDo::pendingOutcome_data()
     QTest::newRow("belt stops off line") << 3 << QList<int>{7, 0} << "WO";
     QTest::newRow("lift waits for ready") << 5 << QList<int>{7, 5, 2, 1} << "WWWD";
     QTest::newRow("lower, five off line polls") << 6 << QList<int>{0, 0, 0, 0, 0} << "WWWWO";
-    QTest::newRow("measure, off line polls not in a row")
-        << 63 << QList<int>{0, 0, 0, 0, 7, 0, 0, 0, 0, 1} << "WWWWWWWWWD";
+    QTest::newRow("measure, ready again after off line polls not in a row")
+        << 63 << QList<int>{0, 0, 0, 0, 7, 0, 0, 0, 0, 1} << "WWWWWWWWWO";
+    QTest::newRow("lift, ready after one off line poll") << 5 << QList<int>{7, 0, 1} << "WWO";
     QTest::newRow("command without an end") << 37 << QList<int>{1, 0} << "NN";
 }
 
@@ -407,9 +408,10 @@ void tst_RealDo::pendingOutcome()
     QFETCH(QString, outcomes);
 
     int offlinePolls = 0;
+    bool wasOffline = false;
     QString got;
     for (int status : statuses) {
-        switch (RealDo::pendingOutcome(command, status, offlinePolls)) {
+        switch (RealDo::pendingOutcome(command, status, offlinePolls, wasOffline)) {
         case RealDo::ePending_Wait: got += 'W'; break;
         case RealDo::ePending_Done: got += 'D'; break;
         case RealDo::ePending_Offline: got += 'O'; break;
