@@ -7,6 +7,7 @@ packages=(
   liblog4cplus-dev libnsl-dev
   libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  fonts-liberation2 fonts-wqy-microhei   # Arial's metrics for the forms; Chinese glyphs
 )
 missing=()
 for p in "${packages[@]}"; do
