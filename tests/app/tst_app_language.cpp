@@ -123,7 +123,7 @@ void TestLanguage::formFontsKeepArialMetricsAndShowChinese()
         QCOMPARE(QFontInfo(QFont(QLatin1String(family), 10)).family(), QStringLiteral("Liberation Sans"));
     QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Liberation Sans"));
     // Glyphs the Latin font lacks come from the Chinese one.
-    QVERIFY(QFont::substitutes(QStringLiteral("Liberation Sans")).contains(QStringLiteral("WenQuanYi Micro Hei")));
+    QVERIFY(QFont::substitutes(QStringLiteral("Liberation Sans")).contains(QStringLiteral("WenQuanYi Micro Hei"), Qt::CaseInsensitive));
     QVERIFY(QFontMetrics(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10)).inFontUcs4(QChar(0x6253).unicode()));
 }
 
