@@ -381,15 +381,29 @@ void TestPreviewWorker::stateCodes()
 
 void TestPreviewWorker::readOnlyFileCannotBeOpened()
 {
-    if (::geteuid() == 0)
-        QSKIP("root may write any file");
     const QString path = JobPath(QStringLiteral("ro.prn"));
     RipGeometry g;
     QVERIFY(WriteRip(path, MakeTestHeader(g), std::vector<uint8_t>(8, 0)));
-    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(path, readable));
+    // Root may write any file: as root the worker runs as an unprivileged user for this job,
+    // which can read the file and its folders but not write it.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        const QFileDevice::Permissions folder = readable | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(m_work->path(), folder));
+        QVERIFY(QFile::setPermissions(m_work->path() + QStringLiteral("/jobs"), folder));
+    }
     QPreviewPaintThread worker;
     _PRNFILE_INFO* rec = NewRequest(path, MakeTestHeader(g));
-    QCOMPARE(Run(worker, rec), 4);
+    const uid_t nobody = 65534;
+    if (root)
+        QVERIFY(::setresuid(nobody, nobody, 0) == 0);
+    const int state = Run(worker, rec);
+    if (root)
+        QVERIFY(::setresuid(0, 0, 0) == 0);
+    QCOMPARE(state, 4);
     delete rec;
 }
 
