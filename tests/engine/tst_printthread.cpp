@@ -1,6 +1,7 @@
 // The print thread against the simulated board: what reaches the board, in which sends, and
 // how every print ends (answer, then completion) on success and on each failure.
 
+#include "EventWait.h"
 #include "EngineTestSupport.h"
 
 #include "PrintThread.h"
@@ -366,13 +367,13 @@ void tst_PrintThread::waitsForBoardToFinish()
     QVERIFY(writeRip(path("job.prn"), 64, 20, 4));
     jpsim::forceStatus(JP_STATUS_MOVING, -1);
     emit print(newPrintRequest(path("job.prn")));
-    QTRY_VERIFY_WITH_TIMEOUT(calls("GetBoardStatus", m_ptId).size() >= 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(calls("GetBoardStatus", m_ptId).size() >= 3, kEventWaitMs);
     QVERIFY(!m_recorder->completed());
 
     QElapsedTimer sinceReady;
     jpsim::clearForcedStatus();
     sinceReady.start();
-    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), kEventWaitMs);
     QVERIFY(sinceReady.elapsed() >= PrintThread::kSettleMs);
     QCOMPARE(m_recorder->codes, QList<int>{0});
 
@@ -471,12 +472,12 @@ void tst_PrintThread::shutdownEndsWaitAtOnce()
     QVERIFY(writeRip(path("job.prn"), 64, 20, 4));
     jpsim::forceStatus(JP_STATUS_MOVING, -1);
     emit print(newPrintRequest(path("job.prn")));
-    QTRY_VERIFY_WITH_TIMEOUT(!calls("GetBoardStatus", m_ptId).empty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!calls("GetBoardStatus", m_ptId).empty(), kEventWaitMs);
 
     QElapsedTimer timer;
     timer.start();
     m_worker->requestShutdown();
-    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), kEventWaitMs);
     QVERIFY(timer.elapsed() < 1000);
     QCOMPARE(m_recorder->codes, QList<int>{4002});
 }

@@ -1,6 +1,7 @@
 // The hardware layer: print events and their timers, the hand-over of a job print to the print
 // thread, the pending-command rule, and its life on the hardware thread up to a prompt shutdown.
 
+#include "EventWait.h"
 #include "EngineTestSupport.h"
 
 #include "PrintThread.h"
@@ -239,7 +240,7 @@ void tst_RealDo::jobPrintIsHandedToThePrintThread()
     QCOMPARE(p->GetResult(0), 0);
     QVERIFY(m_recorder->events.isEmpty());
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), kEventWaitMs);
     QCOMPARE(m_recorder->events, (QStringList{"response", "completed"}));
     QCOMPARE(m_recorder->codes, QList<int>{0});
     _stuTransParam* answer = m_recorder->responses.first();
@@ -448,7 +449,7 @@ void tst_RealDo::actionMonitorAnswersTheEndOfAMove()
     if (linkDrops)
         jpsim::setLink(false);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!m_answers.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_answers.isEmpty(), kEventWaitMs);
     QCOMPARE(m_answers, (QList<Answer>{{command, code, -1, 1}}));
     QCOMPARE(m_rd->pendingCommand(), -1);
     QCOMPARE(m_rd->hardwareState(), int(RealDo::eHal_Idle));
@@ -490,7 +491,7 @@ void tst_RealDo::onTheHardwareThreadShutdownIsPrompt()
     emit printEvent(ePipeline_printPrepare, p);
     emit printEvent(ePipeline_pPrintStart, p);
     QCOMPARE(p->GetResult(0), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), kEventWaitMs);
     QCOMPARE(m_recorder->codes, QList<int>{0});
     emit printEvent(ePipeline_printCompleted, p);
     deleteRequest(p);
@@ -498,7 +499,7 @@ void tst_RealDo::onTheHardwareThreadShutdownIsPrompt()
     p = newPrintRequest(path("big.prn"));
     emit printEvent(ePipeline_printPrepare, p);
     emit printEvent(ePipeline_pPrintStart, p);
-    QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.blockedSenders > 0; }, 10000));
+    QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.blockedSenders > 0; }, kEventWaitMs));
     QVERIFY(jpsim::view().paused || Printer_PauseOrResume());   // nothing moves any more
 
     // The engine's close: quit the hardware thread, then delete the layer.

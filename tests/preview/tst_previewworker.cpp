@@ -1,5 +1,6 @@
 // The preview worker: classification, geometry, colours, counting, reuse, folders, shutdown.
 
+#include "EventWait.h"
 #include "InkDropCount.h"
 #include "PreviewTestSupport.h"
 #include "PrnFileInfo.h"
@@ -875,7 +876,7 @@ void TestPreviewWorker::queuedThroughPreviewThread()
     _PRNFILE_INFO* rec = NewRequest(path, ResolutionOnly(720, 720));
     emit page.signal_updatePreviewInfo(missing);
     emit page.signal_updatePreviewInfo(rec);
-    QTRY_COMPARE(page.results.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(page.results.size(), 2, kEventWaitMs);
     QCOMPARE(page.results.at(0), missing);
     QCOMPARE(page.results.at(1), rec);
     QCOMPARE(missing->nFileState, 3);
@@ -914,7 +915,7 @@ void TestPreviewWorker::stopsAtShutdown()
     emit page.signal_updatePreviewInfo(rec);
     thread.requestInterruption();
     hold.release();
-    QTRY_COMPARE(page.results.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(page.results.size(), 1, kEventWaitMs);
     thread.quit();
     QVERIFY(thread.wait(30000));
     delete worker;

@@ -1,6 +1,7 @@
 // Firmware update and waveform download through the engine: what reaches the board, the
 // packets, and files that are missing, empty or too large.
 
+#include "EventWait.h"
 #include "EngineHarness.h"
 
 #include <QElapsedTimer>
@@ -140,10 +141,10 @@ void TestFirmware::firmwareUpdate()
     engine.open();
 
     engine.maintain(WB_CMD_UPDATE_BOARD);
-    QTRY_COMPARE(CountCalls("BeginUpdating"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(CountCalls("BeginUpdating"), 1, kEventWaitMs);
     // The update holds the command until the board is ready again.
     QCOMPARE(engine.peek(), int(Spooler::eState_Maintain));
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].id, int(WB_CMD_UPDATE_BOARD));
     QCOMPARE(engine.maintainAnswers[0].code, 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
@@ -178,7 +179,7 @@ void TestFirmware::firmwareFileRefused()
     jpsim::clearJournal();
 
     engine.maintain(WB_CMD_UPDATE_BOARD);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, code);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
     QCOMPARE(jpsim::view().firmwareUpdates, 0);
@@ -194,7 +195,7 @@ void TestFirmware::firmwareRefusedByBoard()
     engine.open();
     jpsim::injectFault("BeginUpdating", 0);
     engine.maintain(WB_CMD_UPDATE_BOARD);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 4011);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
@@ -208,13 +209,13 @@ void TestFirmware::firmwareFailsMidway()
     jpsim::setBoardError(83); // left over from an earlier refused move
     jpsim::failFirmwareMidway(true);
     engine.maintain(WB_CMD_UPDATE_BOARD);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 4011);
 
     // The next update succeeds although the failed one left its error behind.
     jpsim::failFirmwareMidway(false);
     engine.maintain(WB_CMD_UPDATE_BOARD);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 2, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[1].code, 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
@@ -228,10 +229,10 @@ void TestFirmware::firmwareBoardOffline()
     engine.store()->setFirmwareFile(writeFile("fw.dat", Pattern(100)));
     engine.open();
     engine.maintain(WB_CMD_UPDATE_BOARD);
-    QTRY_COMPARE(CountCalls("BeginUpdating"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(CountCalls("BeginUpdating"), 1, kEventWaitMs);
     jpsim::setLink(false);
 
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 4002);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
@@ -245,14 +246,14 @@ void TestFirmware::closeDuringFirmwareUpdate()
     engine.store()->setFirmwareFile(writeFile("fw.dat", Pattern(100)));
     engine.open();
     engine.maintain(WB_CMD_UPDATE_BOARD);
-    QTRY_COMPARE(CountCalls("BeginUpdating"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(CountCalls("BeginUpdating"), 1, kEventWaitMs);
 
     QElapsedTimer timer;
     timer.start();
     engine.close();
     QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     // The requester still gets its answer.
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 4002);
 }
 
@@ -284,7 +285,7 @@ void TestFirmware::waveformPackets()
     jpsim::clearJournal();
 
     engine.maintainInt(WB_CMD_WRITE_WAVE, headIndex);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 
@@ -327,7 +328,7 @@ void TestFirmware::waveformFileRefused()
     engine.open();
     jpsim::clearJournal();
     engine.maintainInt(WB_CMD_WRITE_WAVE, 255);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, code);
     QCOMPARE(CallNames(), QStringList());
 }
@@ -354,7 +355,7 @@ void TestFirmware::waveformRefusedByBoard()
     if (fault)
         jpsim::injectFault("Down382WaveForm", 0);
     engine.maintainInt(WB_CMD_WRITE_WAVE, headIndex);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 4012);
     QCOMPARE(CountCalls("Down382WaveForm"), downloads);
 }

@@ -699,7 +699,8 @@ void QQuickPrint::updatePrinterStatus(int nStatus)
     Ui_WBParvexClass& ui = *m_pUi;
     switch (nStatus) {
     case WB_STATUS_OFFLINE:
-        if (m_nPrintingRow >= 0)
+        // A job the operator is stopping ends as stopped whatever the link does.
+        if (m_nPrintingRow >= 0 && !m_bStopAsked)
             m_bJobWentOffline = true;
         // Print stays available: pressing it tells the operator that the printer is off line.
         SetStartButton(QStringLiteral(":/icon/print.png"), tr("  Print"));
