@@ -33,6 +33,7 @@ private slots:
     void refusedByBoard();
     void nothingSentWithoutPattern_data();
     void nothingSentWithoutPattern();
+    void boardOfflineDuringCalibration_data();
     void boardOfflineDuringCalibration();
 };
 
@@ -155,8 +156,18 @@ void TestCalibration::nothingSentWithoutPattern()
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
 
+// The link goes and stays away, or comes back after one poll saw the board off line: the
+// board lost the pattern either way.
+void TestCalibration::boardOfflineDuringCalibration_data()
+{
+    QTest::addColumn<bool>("comesBack");
+    QTest::newRow("stays off line") << false;
+    QTest::newRow("back after one off line poll") << true;
+}
+
 void TestCalibration::boardOfflineDuringCalibration()
 {
+    QFETCH(bool, comesBack);
     ProgramFolder folder;
     jpsim::Config board = FastBoard();
     board.calibrationMs = 600000;
@@ -164,7 +175,18 @@ void TestCalibration::boardOfflineDuringCalibration()
     engine.open();
     engine.calibrate();
     QTRY_COMPARE_WITH_TIMEOUT(CountCalls("SendCalibrateCmd"), 1, kEventWaitMs);
+    jpsim::clearJournal();
     jpsim::setLink(false);
+    if (comesBack) {
+        const auto sawOffline = [] {
+            for (const jpsim::JournalEntry& e : jpsim::journal("GetBoardStatus"))
+                if (e.result == JP_STATUS_OFFLINE)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sawOffline(), kEventWaitMs);
+        jpsim::setLink(true);
+    }
 
     QTRY_COMPARE_WITH_TIMEOUT(engine.trace, (QStringList{"print 6 4002", "completing"}), kEventWaitMs);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));

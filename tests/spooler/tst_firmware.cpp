@@ -60,6 +60,7 @@ private slots:
     void firmwareFileRefused();
     void firmwareRefusedByBoard();
     void firmwareFailsMidway();
+    void firmwareBoardOffline_data();
     void firmwareBoardOffline();
     void closeDuringFirmwareUpdate();
 
@@ -220,8 +221,18 @@ void TestFirmware::firmwareFailsMidway()
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
 
+// The link goes and stays away, or comes back after one poll saw the board off line: the
+// board cannot vouch for the update either way.
+void TestFirmware::firmwareBoardOffline_data()
+{
+    QTest::addColumn<bool>("comesBack");
+    QTest::newRow("stays off line") << false;
+    QTest::newRow("back after one off line poll") << true;
+}
+
 void TestFirmware::firmwareBoardOffline()
 {
+    QFETCH(bool, comesBack);
     ProgramFolder folder;
     jpsim::Config board = FastBoard();
     board.firmwareMs = 600000;
@@ -230,7 +241,18 @@ void TestFirmware::firmwareBoardOffline()
     engine.open();
     engine.maintain(WB_CMD_UPDATE_BOARD);
     QTRY_COMPARE_WITH_TIMEOUT(CountCalls("BeginUpdating"), 1, kEventWaitMs);
+    jpsim::clearJournal();
     jpsim::setLink(false);
+    if (comesBack) {
+        const auto sawOffline = [] {
+            for (const jpsim::JournalEntry& e : jpsim::journal("GetBoardStatus"))
+                if (e.result == JP_STATUS_OFFLINE)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sawOffline(), kEventWaitMs);
+        jpsim::setLink(true);
+    }
 
     QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 4002);
