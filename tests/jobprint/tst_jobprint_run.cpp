@@ -24,9 +24,9 @@ QStringList PrintEvents(const QStringList& log)
 
 // Two megabytes of raster: more than one send, so that a small board buffer holds the
 // transfer back.
-riptool::RipSpec LongSpec()
+riptool::RipLayout LongLayout()
 {
-    riptool::RipSpec spec = PrintableSpec();
+    riptool::RipLayout spec = PrintableLayout();
     spec.width = 2880;
     spec.lines = 720;
     return spec;
@@ -418,7 +418,7 @@ void TestPrintRun::stopEndsCalmly()
     PrintRig rig(board);
     rig.Start();
     QVERIFY(rig.ok());
-    const riptool::RipSpec spec = duringTransfer ? LongSpec() : PrintableSpec();
+    const riptool::RipLayout spec = duringTransfer ? LongLayout() : PrintableLayout();
     const QStringList files{rig.folder().rip("a.prn", spec), rig.folder().rip("b.prn", spec),
                             rig.folder().rip("c.prn", spec)};
     rig.AddChecked(files);
@@ -455,7 +455,7 @@ void TestPrintRun::printPressedWhileOffline()
     PrintRig rig;
     rig.Start();
     QVERIFY(rig.ok());
-    const QString file = rig.folder().rip("a.prn", PrintableSpec());
+    const QString file = rig.folder().rip("a.prn", PrintableLayout());
     rig.AddChecked({file});
     jpsim::setLink(false);
     QVERIFY(rig.Drive([&] { return UiStatusNow() == WB_STATUS_OFFLINE; }));
@@ -497,7 +497,7 @@ void TestPrintRun::jobThatWentOfflineIsNeverCompleted()
     PrintRig rig(board);
     rig.Start();
     QVERIFY(rig.ok());
-    const riptool::RipSpec spec = moment == QLatin1String("transfer") ? LongSpec() : PrintableSpec();
+    const riptool::RipLayout spec = moment == QLatin1String("transfer") ? LongLayout() : PrintableLayout();
     const QStringList files{rig.folder().rip("a.prn", spec), rig.folder().rip("b.prn", spec)};
     rig.AddChecked(files);
     rig.printButton()->click();

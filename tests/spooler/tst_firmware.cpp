@@ -244,13 +244,7 @@ void TestFirmware::firmwareBoardOffline()
     jpsim::clearJournal();
     jpsim::setLink(false);
     if (comesBack) {
-        const auto sawOffline = [] {
-            for (const jpsim::JournalEntry& e : jpsim::journal("GetBoardStatus"))
-                if (e.result == JP_STATUS_OFFLINE)
-                    return true;
-            return false;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(sawOffline(), kEventWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(BoardStatusSeen(JP_STATUS_OFFLINE), kEventWaitMs);
         jpsim::setLink(true);
     }
 
