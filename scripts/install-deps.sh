@@ -8,6 +8,7 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
+  fonts-liberation2 fonts-wqy-microhei   # Arial's metrics for the forms; Chinese glyphs
 )
 missing=()
 for p in "${packages[@]}"; do

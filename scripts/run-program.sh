@@ -29,13 +29,17 @@ fi
 cd "$dir"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "There is no display here (DISPLAY and WAYLAND_DISPLAY are empty)."
-  echo "The program now runs on a virtual display, where its window cannot be seen; stop it with Ctrl+C."
-  echo "To run it like this by hand:  cd '$dir' && xvfb-run -a -s '-screen 0 1600x900x24' ./WBParvex"
+  echo "The program now runs on a virtual display, where its window can be neither seen nor closed."
+  echo "Ctrl+C ends it at once and skips its clean shutdown (settings and the job list are saved as they"
+  echo "change, but the board simulation's state and the last Open Files folder may not be)."
+  echo "To close it cleanly, run it from a desktop session and close its window."
+  echo "To run it like this by hand:  cd '$dir' && xvfb-run -a -s '-screen 0 1600x900x24 -dpi 96' ./WBParvex -geometry 1600x900+0+0"
   echo "To see the window, start it from a desktop session:  cd '$dir' && ./WBParvex"
   if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "xvfb-run is not installed (Debian package xvfb: sudo apt-get install xvfb)."
     exit 1
   fi
-  exec xvfb-run -a -s "-screen 0 1600x900x24" ./WBParvex
+  # The forms were laid out at 96 dpi; there is no window manager to maximise the window.
+  exec xvfb-run -a -s "-screen 0 1600x900x24 -dpi 96" ./WBParvex -geometry 1600x900+0+0
 fi
 exec ./WBParvex

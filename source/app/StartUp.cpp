@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
 #include <QSettings>
 #include <QStringList>
 #include <QTranslator>
@@ -46,4 +48,38 @@ void LoadStyleSheet(const QString& path)
     const QString styleSheet = QString::fromUtf8(file.readAll());
     qApp->setStyleSheet(styleSheet);
     file.close();
+}
+
+void SetUpFonts()
+{
+    // Arial's metrics, then Chinese glyphs for the zh_CN and zh_TW texts.
+    static const char* const kLatin = "Liberation Sans";
+    static const char* const kChinese[] = {"WenQuanYi Micro Hei", "Noto Sans CJK SC"};
+    // The families the forms and pages name, and the platform's default family.
+    static const char* const kNamed[] = {"Arial Unicode MS", "Miriam Fixed", "Arial", "Helvetica",
+                                         "Sans Serif"};
+
+    const QFontDatabase database;
+    QStringList substitutes;
+    if (database.hasFamily(QLatin1String(kLatin)))
+        substitutes << QLatin1String(kLatin);
+    QStringList chinese;
+    for (const char* family : kChinese) {
+        if (database.hasFamily(QLatin1String(family)))
+            chinese << QLatin1String(family);
+    }
+    substitutes << chinese;
+    if (substitutes.isEmpty())
+        return;
+    for (const char* family : kNamed)
+        QFont::insertSubstitutions(QLatin1String(family), substitutes);
+    if (!chinese.isEmpty())
+        QFont::insertSubstitutions(QLatin1String(kLatin), chinese);
+
+    // Widgets that name no family take the application's font: the same metrics for them.
+    if (database.hasFamily(QLatin1String(kLatin))) {
+        QFont font = QApplication::font();
+        font.setFamily(QLatin1String(kLatin));
+        QApplication::setFont(font);
+    }
 }

@@ -21,3 +21,9 @@ bool InstallTranslation(QCoreApplication& app, QTranslator& translator, const QS
 // Reads a style sheet (a resource path) as UTF-8 and makes it the application's style sheet; a
 // file that cannot be read gives an empty style sheet.
 void LoadStyleSheet(const QString& path);
+
+// The forms were laid out for fonts this platform does not ship; a wider fallback clips their
+// texts. Maps the families they name, and the application's font, to an installed font with
+// Arial's metrics, with a CJK font behind it for the Chinese translations. Call it after the
+// application object exists and before the first widget.
+void SetUpFonts();

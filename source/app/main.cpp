@@ -10,6 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ParvexInitResources();
+    SetUpFonts();
     QTranslator translator;
     // The program's per-user key (the user's config folder on this platform).
     QSettings registry(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("WBParvex"));

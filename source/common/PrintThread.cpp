@@ -99,10 +99,12 @@ void PrintThread::finish(_stuTransParam* p)
 }
 
 // After the last byte the board still prints what it holds: wait until it reports ready or
-// finished. A board that stays off line, or a shutdown, ends the wait with 4002.
+// finished. A board that stays off line, or a shutdown, ends the wait with 4002. A board that
+// was off line even once has lost the job, whatever it reports afterwards: 4002 as well.
 int PrintThread::waitForBoard()
 {
     int offlinePolls = 0;
+    bool wasOffline = false;
     for (;;) {
         if (m_bShutdown.load())
             return EngineProtocol::eErr_Offline;
@@ -110,13 +112,21 @@ int PrintThread::waitForBoard()
         if (status == JP_STATUS_READY || status == JP_STATUS_FINISHED)
             break;
         offlinePolls = status == JP_STATUS_OFFLINE ? offlinePolls + 1 : 0;
+        wasOffline = wasOffline || status == JP_STATUS_OFFLINE;
         if (offlinePolls >= kOfflinePolls)
             return EngineProtocol::eErr_Offline;
         if (!sleepUnlessShutdown(kPollIntervalMs))
             return EngineProtocol::eErr_Offline;
     }
     sleepUnlessShutdown(kSettleMs);
-    return EngineProtocol::eResult_Ok;
+    return wasOffline ? EngineProtocol::eErr_Offline : EngineProtocol::eResult_Ok;
+}
+
+int PrintThread::sendFailure()
+{
+    // A send cut short because the link went is the board being off line, not a data fault.
+    return GetBoardStatus() == JP_STATUS_OFFLINE ? EngineProtocol::eErr_Offline
+                                                 : EngineProtocol::eErr_SendData;
 }
 
 void PrintThread::slot_PrintThread_printEvent(_stuTransParam* p)
@@ -228,7 +238,7 @@ int PrintThread::sendForward(int fd, JP_HANDLE handle, qint64 fileSize, char* bu
             return EngineProtocol::eErr_FileRead;
         position += length;
         if (Printer_Send(handle, buffer, length) != length)
-            return EngineProtocol::eErr_SendData;
+            return sendFailure();
     }
     return EngineProtocol::eResult_Ok;
 }
@@ -242,7 +252,7 @@ int PrintThread::sendReverse(int fd, JP_HANDLE handle, qint64 fileSize, qint64 l
     if (readFullyAt(fd, head, kHeaderSize, 0) != kHeaderSize)
         return EngineProtocol::eErr_FileRead;
     if (Printer_Send(handle, head, kHeaderSize) != kHeaderSize)
-        return EngineProtocol::eErr_SendData;
+        return sendFailure();
 
     const qint64 linesPerRead = bufferSize / line;
     qint64 end = fileSize; // lines from here on have been sent
@@ -256,7 +266,7 @@ int PrintThread::sendReverse(int fd, JP_HANDLE handle, qint64 fileSize, qint64 l
             if (m_bShutdown.load())
                 return EngineProtocol::eErr_SendData;
             if (Printer_Send(handle, buffer + k * line, int(line)) != int(line))
-                return EngineProtocol::eErr_SendData;
+                return sendFailure();
         }
         end = start;
     }

@@ -57,6 +57,8 @@ private:
     int sendReverse(int fd, JP_HANDLE handle, qint64 fileSize, qint64 line, char* buffer,
                     qint64 bufferSize);
     int waitForBoard();
+    // The code of a send the board did not take whole: 4002 off line, else 4010.
+    int sendFailure();
     // Sleeps ms milliseconds; false when a shutdown cut the sleep short.
     bool sleepUnlessShutdown(int ms);
     void finish(_stuTransParam* p);

@@ -11,7 +11,9 @@
 #include <memory>
 #include <mutex>
 
-log4cplus::Logger g_logger;
+// Bound from the start, so that a line logged before InitLogger() (a tool or a test that loads
+// a job list, say) meets a real logger without an appender instead of an empty one.
+log4cplus::Logger g_logger = log4cplus::Logger::getInstance(LOG4CPLUS_TEXT(kLoggerNameUi));
 
 namespace {
 std::mutex s_setupMutex;

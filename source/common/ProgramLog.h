@@ -28,7 +28,8 @@ constexpr const char* kLoggerNameUi = "log";
 constexpr const char* kLoggerNameSpooler = "log.spooler";
 constexpr const char* kLoggerNameRealDo = "log.RealDo";
 
-// The user-interface logger ("log"); a default logger until InitLogger() has run.
+// The user-interface logger ("log"). Until InitLogger() has run it has nowhere to write: its
+// lines are dropped (log4cplus says so once on standard error).
 extern log4cplus::Logger g_logger;
 
 // Sets the program log up in the program folder (QCoreApplication::applicationDirPath()).

@@ -226,6 +226,7 @@ void RealDo::setPending(int nCmdId, _stuTransParam* p)
     m_nPendingCmd = nCmdId;
     m_pPendingParam = p;
     m_nPendingOfflinePolls = 0;
+    m_bPendingWasOffline = false;
 }
 
 void RealDo::clearPending()
@@ -233,6 +234,7 @@ void RealDo::clearPending()
     m_nPendingCmd = -1;
     m_pPendingParam = nullptr;
     m_nPendingOfflinePolls = 0;
+    m_bPendingWasOffline = false;
 }
 
 void RealDo::slot_command(int nCmdId, _stuTransParam* p)
@@ -290,7 +292,8 @@ void RealDo::slot_command(int nCmdId, _stuTransParam* p)
     }
 }
 
-RealDo::PendingOutcome RealDo::pendingOutcome(int nCmdId, int boardStatus, int& offlinePolls)
+RealDo::PendingOutcome RealDo::pendingOutcome(int nCmdId, int boardStatus, int& offlinePolls,
+                                               bool& wasOffline)
 {
     switch (nCmdId) {
     case WB_CMD_CAR_MOVE_LEFT:
@@ -307,12 +310,15 @@ RealDo::PendingOutcome RealDo::pendingOutcome(int nCmdId, int boardStatus, int& 
     case WB_CMD_MEASURE_HEIGHT:
         if (boardStatus == JP_STATUS_READY) {
             offlinePolls = 0;
-            return ePending_Done;
+            // Ready again after the link went: the board cannot vouch for the lift or the
+            // measurement.
+            return wasOffline ? ePending_Offline : ePending_Done;
         }
         if (boardStatus != JP_STATUS_OFFLINE) {
             offlinePolls = 0;
             return ePending_Wait;
         }
+        wasOffline = true;
         return ++offlinePolls >= kOfflinePolls ? ePending_Offline : ePending_Wait;
     default:
         return ePending_NotWatched;
@@ -324,12 +330,14 @@ void RealDo::slot_actMonitor()
     if (m_nPendingCmd == -1)
         return;
     int probe = 0;
-    if (pendingOutcome(m_nPendingCmd, JP_STATUS_MOVING, probe) == ePending_NotWatched)
+    bool probeOffline = false;
+    if (pendingOutcome(m_nPendingCmd, JP_STATUS_MOVING, probe, probeOffline) == ePending_NotWatched)
         return;
 
     const int status = GetBoardStatus();
     GetBoardError();
-    const PendingOutcome outcome = pendingOutcome(m_nPendingCmd, status, m_nPendingOfflinePolls);
+    const PendingOutcome outcome = pendingOutcome(m_nPendingCmd, status, m_nPendingOfflinePolls,
+                                                   m_bPendingWasOffline);
     if (outcome == ePending_Wait)
         return;
 

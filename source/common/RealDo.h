@@ -85,8 +85,10 @@ public:
 
     // What the action monitor makes of one board status for a pending command.
     enum PendingOutcome { ePending_NotWatched, ePending_Wait, ePending_Done, ePending_Offline };
-    // offlinePolls counts the polls of status 0 in a row; the caller keeps it between ticks.
-    static PendingOutcome pendingOutcome(int nCmdId, int boardStatus, int& offlinePolls);
+    // offlinePolls counts the polls of status 0 in a row and wasOffline records that one was
+    // seen at all; the caller keeps both between ticks.
+    static PendingOutcome pendingOutcome(int nCmdId, int boardStatus, int& offlinePolls,
+                                         bool& wasOffline);
 
     // Thread-safe; for the engine's close. Ends every wait of this layer and of the print thread
     // on the board at once (the waits then report 4002) and stops a running transfer at its next
@@ -150,6 +152,7 @@ private:
     int m_nPendingCmd = -1;
     _stuTransParam* m_pPendingParam = nullptr;
     int m_nPendingOfflinePolls = 0;
+    bool m_bPendingWasOffline = false;
     bool m_bPaused = false;
 
     _PRINTER_SETTING* m_pPrinterSetting = nullptr;

@@ -83,12 +83,15 @@ bool RealDo::do_calibrationPrint(int* pnError)
 
     // The board reports ready or finished when the pattern is done or was aborted; off line
     // or at shutdown the wait ends as a failure.
+    // A board that was off line even once has lost the pattern: a failure (4002) too.
     int offlinePolls = 0;
+    bool wasOffline = false;
     for (;;) {
         const int status = GetBoardStatus();
         if (status == JP_STATUS_READY || status == JP_STATUS_FINISHED)
             break;
         offlinePolls = status == JP_STATUS_OFFLINE ? offlinePolls + 1 : 0;
+        wasOffline = wasOffline || status == JP_STATUS_OFFLINE;
         if (offlinePolls >= kOfflinePolls || !sleepUnlessShutdown(kPollIntervalMs)) {
             emit signal_printCompleted();
             return false;
@@ -96,5 +99,10 @@ bool RealDo::do_calibrationPrint(int* pnError)
     }
     sleepUnlessShutdown(kSettleMs);
     emit signal_printCompleted();
+    if (wasOffline) {
+        if (pnError)
+            *pnError = EngineProtocol::eErr_Offline;
+        return false;
+    }
     return true;
 }

@@ -79,14 +79,19 @@ bool RealDo::cmd_updateFirmware(_stuTransParam* p)
     // The board reports ready when the update is done. Off line, or at shutdown, the wait
     // ends as a failure.
     // An update that ends ready but with a board error failed midway: it is not a success.
+    // A board that was off line even once during the update cannot vouch for it: 4002.
     int offlinePolls = 0;
+    bool wasOffline = false;
     for (;;) {
         const int status = GetBoardStatus();
         const int boardError = GetBoardError();
         offlinePolls = status == JP_STATUS_OFFLINE ? offlinePolls + 1 : 0;
+        wasOffline = wasOffline || status == JP_STATUS_OFFLINE;
         const bool slept = sleepUnlessShutdown(kFirmwarePollMs);
         if (status == JP_STATUS_READY) {
-            if (boardError != 0)
+            if (wasOffline)
+                storeResult(p, EngineProtocol::eErr_Offline);
+            else if (boardError != 0)
                 storeResult(p, EngineProtocol::eErr_UpgradeBoard);
             break;
         }

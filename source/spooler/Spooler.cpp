@@ -270,6 +270,8 @@ void Spooler::slot_printProc(int type, _stuTransParam* p)
             if (type == ePrint_Calibration && m_pCfgParam)
                 m_pCfgParam->setIsJobPrinting(false);
             do_startPrint(type == ePrint_Print, p);
+            // A started print always ends with the hardware layer's completion.
+            m_bPrintOut = p && p->GetResult(0) == 0;
             if (!p || p->GetResult(0) != 0) {
                 finiteStateMachine(eEvent_PrintStartFailed);
                 _stuTransParam own;
@@ -431,13 +433,28 @@ void Spooler::slot_printResponseEx(_stuTransParam* pTransParam)
 
 void Spooler::slot_printCompleted()
 {
+    m_bPrintOut = false;
     emit signal_printCompleting();
-    if (finiteStateMachine(eEvent_PrintCompleted) == eAction_StopPrint) {
+    // A print that ended while the board was off line still stops its hardware side and is
+    // answered; the engine stays off line until the link is up again.
+    const bool bOffline = m_nState == eState_Offline;
+    if (finiteStateMachine(eEvent_PrintCompleted) == eAction_StopPrint || bOffline) {
         auto* p = new _stuTransParam;
         p->Init(0, _stuTransParam::TypeInt);
         do_stopPrint(p);
         emit signal_printResponse(ePrint_Completion, p);
     }
+    if (bOffline && m_bLinkUp)
+        finiteStateMachine(eEvent_Connected);
+}
+
+void Spooler::slot_boardLink(bool bUp)
+{
+    m_bLinkUp = bUp;
+    if (!bUp)
+        finiteStateMachine(eEvent_Disconnected);
+    else if (!m_bPrintOut)
+        finiteStateMachine(eEvent_Connected);
 }
 
 void Spooler::slot_trap(int nTrapId, _stuTransParam* p)

@@ -111,6 +111,9 @@ public slots:
                                   int nElapsedTime);
     void slot_printCompleted();
     void slot_commandResponse(int nCmd, _stuTransParam*, int nPendingCmd);
+    // The board's link went down (false) or came up (true): the engine is off line in between,
+    // so that a print request is refused instead of being sent to a board that cannot take it.
+    void slot_boardLink(bool bUp);
 
 private:
     friend class SpoolerTestAccess;
@@ -130,6 +133,10 @@ private:
     int m_nState = eState_Idle;
     int m_nPrevState = eState_Offline;
     int m_nSeqNo = 0;
+    bool m_bLinkUp = true;
+    // A started print whose completion has not come back yet: the engine leaves Offline only
+    // after it, so that a late completion can never end a newer print.
+    bool m_bPrintOut = false;
 
     QThread* m_pHalThread = nullptr;
     RealDo* m_pRealDo = nullptr;

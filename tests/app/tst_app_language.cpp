@@ -4,6 +4,9 @@
 #include "StartUp.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -26,6 +29,7 @@ private slots:
     void choice();
     void firstRunOnOtherSystemAsksAgain();
     void missingLanguageFolderLeavesEnglish();
+    void formFontsKeepArialMetricsAndShowChinese();
 };
 
 void TestLanguage::choice_data()
@@ -105,6 +109,22 @@ void TestLanguage::missingLanguageFolderLeavesEnglish()
     QVERIFY(!InstallTranslation(*qApp, translator, QStringLiteral("zh_CN"), empty.path() + "/language"));
     QVERIFY(translator.isEmpty());
     QCOMPARE(QCoreApplication::translate("WBParvex", "Calibration"), QStringLiteral("Calibration"));
+}
+
+// The families the forms name, and the application's font, come out as the font with Arial's
+// metrics; a Chinese text has its glyphs.
+void TestLanguage::formFontsKeepArialMetricsAndShowChinese()
+{
+    const QFontDatabase database;
+    if (!database.hasFamily(QStringLiteral("Liberation Sans")) || !database.hasFamily(QStringLiteral("WenQuanYi Micro Hei")))
+        QSKIP("fonts-liberation2 and fonts-wqy-microhei are not installed (scripts/install-deps.sh installs them)");
+    SetUpFonts();
+    for (const char* family : {"Arial Unicode MS", "Miriam Fixed", "Arial"})
+        QCOMPARE(QFontInfo(QFont(QLatin1String(family), 10)).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Liberation Sans"));
+    // Glyphs the Latin font lacks come from the Chinese one.
+    QVERIFY(QFont::substitutes(QStringLiteral("Liberation Sans")).contains(QStringLiteral("WenQuanYi Micro Hei"), Qt::CaseInsensitive));
+    QVERIFY(QFontMetrics(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10)).inFontUcs4(QChar(0x6253).unicode()));
 }
 
 QTEST_MAIN(TestLanguage)

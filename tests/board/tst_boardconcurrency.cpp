@@ -1,4 +1,5 @@
 // The library called from the GUI, hardware and print threads at once, as the program does.
+#include "EventWait.h"
 #include <QtTest>
 
 #include <atomic>
@@ -143,18 +144,17 @@ private slots:
             [](const jpsim::View& v) {
                 return v.blockedSenders == 0 && (v.status == JP_STATUS_READY || v.status == JP_STATUS_FINISHED ||
                                                  v.status == JP_STATUS_MOVING || v.status == JP_STATUS_PRINTING);
-            },
-            5000));
+            }, kEventWaitMs));
         // Whatever ran, the board can still take a clean print to the end.
         QCOMPARE(Printer_Abort(), 1);
         if (Printer_IsOpen()) Printer_Close(nullptr);
-        QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.activity == jpsim::Activity::Idle; }, 5000));
+        QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.activity == jpsim::Activity::Idle; }, kEventWaitMs));
         rec.clear();
         JP_HANDLE h = Printer_Open();
         QVERIFY(h != nullptr);
         QCOMPARE(send(file, h), file.size());
         QCOMPARE(Printer_Close(h), 1);
-        QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.status == JP_STATUS_READY; }, 5000));
+        QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.status == JP_STATUS_READY; }, kEventWaitMs));
         QCOMPARE(rec.values(JP_MSG_PROGRESS).back(), std::intptr_t(100));
         qInfo("prints %d, short sends %d, pauses seen %d, aborts %d", prints.load(), shortSends.load(),
               pausedSeen.load(), aborts.load());
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(send(data, h), 1000);
         std::atomic<int> result{-1};
         std::thread pt([&] { result = send(data, h); });
-        QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.blockedSenders == 1; }, 2000));
+        QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.blockedSenders == 1; }, kEventWaitMs));
         // Pause from the hardware thread does not wait for the blocked sender.
         std::atomic<int> paused{-1};
         std::thread hwThread([&] { paused = Printer_PauseOrResume(); });

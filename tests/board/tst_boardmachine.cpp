@@ -1,4 +1,5 @@
 // Motion, measuring, heads, firmware, waveforms, link, messages, faults and the journal.
+#include "EventWait.h"
 #include <QtTest>
 
 #include <atomic>
@@ -427,7 +428,7 @@ private slots:
                 while (!stop) jpsim::advance(10);
             });
         }
-        QVERIFY(jpsim::waitFor([&](const jpsim::View&) { return rec.values(58).size() >= 5; }, 5000));
+        QVERIFY(jpsim::waitFor([&](const jpsim::View&) { return rec.values(58).size() >= 5; }, kEventWaitMs));
         QCOMPARE(SystemClose(), 1);
         closed = true;
         const auto delivered = rec.all().size();
@@ -478,7 +479,7 @@ private slots:
         jpsim::postMessage(58, 0);
         jpsim::postMessage(19, 1);
         if (manualClock) jpsim::advance(10);
-        QVERIFY(jpsim::waitFor([&](const jpsim::View& v) { return !v.initialized; }, 5000));
+        QVERIFY(jpsim::waitFor([&](const jpsim::View& v) { return !v.initialized; }, kEventWaitMs));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         QCOMPARE(ctx.calls.load(), 3);   // link up, 19, 58; nothing after the close
         QCOMPARE(ctx.statusSeen.load(), int(JP_STATUS_READY));

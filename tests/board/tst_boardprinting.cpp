@@ -1,4 +1,5 @@
 // The simulated board's print path as the print thread, the job page and the calibration page use it.
+#include "EventWait.h"
 #include <QtTest>
 
 #include <atomic>
@@ -190,7 +191,7 @@ private slots:
             firstResult = Printer_Send(h, file.constData(), 4096);
             blockedResult = Printer_Send(h, file.constData() + 4096, 4096);
         });
-        QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.blockedSenders == 1; }, 5000));
+        QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.blockedSenders == 1; }, kEventWaitMs));
         QCOMPARE(blockedResult.load(), -1);
 
         if (how == "abort") {
@@ -249,7 +250,7 @@ private slots:
 
         std::atomic<int> tail{-1};
         std::thread printThread([&] { tail = Printer_Send(h, file.constData() + 20000, file.size() - 20000); });
-        QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.blockedSenders == 1; }, 5000));
+        QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.blockedSenders == 1; }, kEventWaitMs));
         jpsim::advance(5000);
         QCOMPARE(jpsim::view().jobs.at(0).printed, printedAtPause);
         QCOMPARE(rec.values(JP_MSG_PROGRESS), before);
@@ -260,7 +261,7 @@ private slots:
         QCOMPARE(GetBoardStatus(), int(JP_STATUS_PRINTING));
         // Enough board time to drain the buffer; then real time for the woken sender to run.
         jpsim::advance(2000);
-        QVERIFY(jpsim::waitFor([&](const jpsim::View&) { return tail.load() != -1; }, 5000));
+        QVERIFY(jpsim::waitFor([&](const jpsim::View&) { return tail.load() != -1; }, kEventWaitMs));
         printThread.join();
         QCOMPARE(tail.load(), file.size() - 20000);
         QCOMPARE(Printer_Close(h), 1);

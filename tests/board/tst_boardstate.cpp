@@ -1,4 +1,5 @@
 // The board's records across runs, its configuration, environment settings and the control file.
+#include "EventWait.h"
 #include <QtTest>
 
 #include <cstdlib>
@@ -182,7 +183,7 @@ private slots:
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
         // Written without SystemClose.
-        QVERIFY(QTest::qWaitFor([&] { return readAll(path).contains("\nuvStatus=32000000\n"); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return readAll(path).contains("\nuvStatus=32000000\n"); }, kEventWaitMs));
         stop = true;
         reader.join();
         QVERIFY(reads > 0);

@@ -38,6 +38,8 @@ class ProgramLogTest : public QObject
     Q_OBJECT
 
 private slots:
+    // First: it needs a process in which the log was never set up.
+    void linesBeforeSetUpAreDropped();
     void cleanup();
     void linesCarryLocalTimeAndTag();
     void newRunAppendsWithOneAppender();
@@ -45,6 +47,24 @@ private slots:
     void rollsOverKeepingFiveBackups();
     void concurrentLoggersKeepLinesWhole();
 };
+
+// A tool or a test may log (a job list it loads, say) before the program log is set up: the
+// lines go nowhere, and nothing crashes.
+void ProgramLogTest::linesBeforeSetUpAreDropped()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QDir::setCurrent(dir.path());
+    LOG4CPLUS_ERROR_FMT(g_logger, LOG4CPLUS_TEXT("[UI]Failed to load %s"), "PRNfile.xml");
+    LOG4CPLUS_INFO(named(kLoggerNameSpooler), LOG4CPLUS_TEXT("[SPR]early"));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    InitLogger(dir.path());
+    LOG4CPLUS_INFO(g_logger, LOG4CPLUS_TEXT("[UI]set up"));
+    const QStringList lines = readLines(QDir(dir.path()).filePath("logrd.txt"));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines[0].endsWith(QStringLiteral(": [UI]set up")));
+}
 
 void ProgramLogTest::cleanup()
 {

@@ -10,6 +10,7 @@
 #include <JobPrint.h>
 #include <JobPrintRecords.h>
 #include <JobPrintSim.h>
+#include "EventWait.h"
 #include "QPrinterCfgParam.h"
 
 #include <QObject>

@@ -1,6 +1,7 @@
 // The print thread against the simulated board: what reaches the board, in which sends, and
 // how every print ends (answer, then completion) on success and on each failure.
 
+#include "EventWait.h"
 #include "EngineTestSupport.h"
 
 #include "PrintThread.h"
@@ -40,7 +41,9 @@ private slots:
     void failures_data();
     void failures();
     void waitsForBoardToFinish();
+    void boardOfflineDuringWait_data();
     void boardOfflineDuringWait();
+    void abortDuringBlockedSend_data();
     void abortDuringBlockedSend();
     void shutdownEndsWaitAtOnce();
     void recordWithoutJobIsDropped();
@@ -349,8 +352,9 @@ void tst_PrintThread::failures()
     QVERIFY(runPrint(p));
     QCOMPARE(m_recorder->events, (QStringList{"response", "completed"}));
     QCOMPARE(m_recorder->codes, QList<int>{code});
-    // No wait for the board after a failure, and only a channel this thread opened is closed.
-    QVERIFY(calls("GetBoardStatus", m_ptId).empty());
+    // No wait for the board after a failure (a short send asks once whether the link went),
+    // and only a channel this thread opened is closed.
+    QCOMPARE(calls("GetBoardStatus", m_ptId).size(), size_t(setup == "shortsend" ? 1 : 0));
     QCOMPARE(calls("Printer_Close", m_ptId).size(), size_t(closes ? 1 : 0));
     if (code == 4009)
         QVERIFY(calls("Printer_Send", m_ptId).empty());
@@ -363,13 +367,13 @@ void tst_PrintThread::waitsForBoardToFinish()
     QVERIFY(writeRip(path("job.prn"), 64, 20, 4));
     jpsim::forceStatus(JP_STATUS_MOVING, -1);
     emit print(newPrintRequest(path("job.prn")));
-    QTRY_VERIFY_WITH_TIMEOUT(calls("GetBoardStatus", m_ptId).size() >= 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(calls("GetBoardStatus", m_ptId).size() >= 3, kEventWaitMs);
     QVERIFY(!m_recorder->completed());
 
     QElapsedTimer sinceReady;
     jpsim::clearForcedStatus();
     sinceReady.start();
-    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), kEventWaitMs);
     QVERIFY(sinceReady.elapsed() >= PrintThread::kSettleMs);
     QCOMPARE(m_recorder->codes, QList<int>{0});
 
@@ -380,28 +384,65 @@ void tst_PrintThread::waitsForBoardToFinish()
     QVERIFY(last == JP_STATUS_READY || last == JP_STATUS_FINISHED);
 }
 
+// A board that stays off line ends the wait after five polls; one that was off line for a
+// single poll and then reports ready has lost the job all the same: 4002 either way.
+void tst_PrintThread::boardOfflineDuringWait_data()
+{
+    QTest::addColumn<bool>("comesBack");
+    QTest::newRow("stays off line") << false;
+    QTest::newRow("off line for one poll, then ready") << true;
+}
+
 void tst_PrintThread::boardOfflineDuringWait()
 {
+    QFETCH(bool, comesBack);
     QVERIFY(writeRip(path("job.prn"), 64, 20, 4));
     jpsim::forceStatus(JP_STATUS_MOVING, -1);
     emit print(newPrintRequest(path("job.prn")));
-    QTRY_VERIFY_WITH_TIMEOUT(!calls("GetBoardStatus", m_ptId).empty(), 10000);
-    jpsim::clearForcedStatus();
-    jpsim::setLink(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!calls("GetBoardStatus", m_ptId).empty(), kEventWaitMs);
+    auto offlinePolls = [this] {
+        const auto polls = calls("GetBoardStatus", m_ptId);
+        return std::count_if(polls.begin(), polls.end(),
+                             [](const jpsim::JournalEntry& e) { return e.result == JP_STATUS_OFFLINE; });
+    };
+    if (comesBack) {
+        jpsim::forceStatus(JP_STATUS_OFFLINE, -1);
+        QTRY_VERIFY_WITH_TIMEOUT(offlinePolls() >= 1, kEventWaitMs);
+        jpsim::clearForcedStatus();
+    } else {
+        jpsim::clearForcedStatus();
+        jpsim::setLink(false);
+    }
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), kEventWaitMs);
     QCOMPARE(m_recorder->events, (QStringList{"response", "completed"}));
     QCOMPARE(m_recorder->codes, QList<int>{4002});
     const auto polls = calls("GetBoardStatus", m_ptId);
-    QVERIFY(polls.size() >= size_t(PrintThread::kOfflinePolls));
-    for (size_t i = polls.size() - PrintThread::kOfflinePolls; i < polls.size(); ++i)
-        QCOMPARE(polls[i].result, (long long)JP_STATUS_OFFLINE);
+    if (comesBack) {
+        QVERIFY(offlinePolls() < PrintThread::kOfflinePolls);
+        QCOMPARE(polls.back().result, (long long)JP_STATUS_READY);
+    } else {
+        QVERIFY(polls.size() >= size_t(PrintThread::kOfflinePolls));
+        for (size_t i = polls.size() - PrintThread::kOfflinePolls; i < polls.size(); ++i)
+            QCOMPARE(polls[i].result, (long long)JP_STATUS_OFFLINE);
+    }
     jpsim::setLink(true);
 }
 
-// Stop from the user interface while the board holds a send back: the send returns short.
+// Stop from the user interface, or the link going, while the board holds a send back: the
+// send returns short, and the answer tells the two apart.
+void tst_PrintThread::abortDuringBlockedSend_data()
+{
+    QTest::addColumn<bool>("linkDrops");
+    QTest::addColumn<int>("code");
+    QTest::newRow("stop") << false << 4010;
+    QTest::newRow("link down") << true << 4002;
+}
+
 void tst_PrintThread::abortDuringBlockedSend()
 {
+    QFETCH(bool, linkDrops);
+    QFETCH(int, code);
     jpsim::Config cfg = jpsim::configuration();
     cfg.timeScale = 1.0;
     cfg.bufferBytes = 64 * 1024;
@@ -410,15 +451,20 @@ void tst_PrintThread::abortDuringBlockedSend()
     QVERIFY(writeRip(path("big.prn"), 2048, 512, 4, 1));   // 512 KiB of raster
 
     emit print(newPrintRequest(path("big.prn")));
-    QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.blockedSenders > 0; }, 10000));
+    QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.blockedSenders > 0; }, kEventWaitMs));
     QVERIFY(!m_recorder->completed());
-    Printer_Abort();
+    if (linkDrops)
+        jpsim::setLink(false);
+    else
+        Printer_Abort();
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), kEventWaitMs);
     QCOMPARE(m_recorder->events, (QStringList{"response", "completed"}));
-    QCOMPARE(m_recorder->codes, QList<int>{4010});
+    QCOMPARE(m_recorder->codes, QList<int>{code});
     QCOMPARE(calls("Printer_Close", m_ptId).size(), size_t(1));
-    QVERIFY(calls("GetBoardStatus", m_ptId).empty());
+    // One status query after the short send, no wait for the board.
+    QCOMPARE(calls("GetBoardStatus", m_ptId).size(), size_t(1));
+    jpsim::setLink(true);
 }
 
 void tst_PrintThread::shutdownEndsWaitAtOnce()
@@ -426,12 +472,12 @@ void tst_PrintThread::shutdownEndsWaitAtOnce()
     QVERIFY(writeRip(path("job.prn"), 64, 20, 4));
     jpsim::forceStatus(JP_STATUS_MOVING, -1);
     emit print(newPrintRequest(path("job.prn")));
-    QTRY_VERIFY_WITH_TIMEOUT(!calls("GetBoardStatus", m_ptId).empty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!calls("GetBoardStatus", m_ptId).empty(), kEventWaitMs);
 
     QElapsedTimer timer;
     timer.start();
     m_worker->requestShutdown();
-    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), kEventWaitMs);
     QVERIFY(timer.elapsed() < 1000);
     QCOMPARE(m_recorder->codes, QList<int>{4002});
 }

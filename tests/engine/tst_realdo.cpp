@@ -1,6 +1,7 @@
 // The hardware layer: print events and their timers, the hand-over of a job print to the print
 // thread, the pending-command rule, and its life on the hardware thread up to a prompt shutdown.
 
+#include "EventWait.h"
 #include "EngineTestSupport.h"
 
 #include "PrintThread.h"
@@ -239,7 +240,7 @@ void tst_RealDo::jobPrintIsHandedToThePrintThread()
     QCOMPARE(p->GetResult(0), 0);
     QVERIFY(m_recorder->events.isEmpty());
 
-    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), kEventWaitMs);
     QCOMPARE(m_recorder->events, (QStringList{"response", "completed"}));
     QCOMPARE(m_recorder->codes, QList<int>{0});
     _stuTransParam* answer = m_recorder->responses.first();
@@ -395,8 +396,9 @@ void tst_RealDo::pendingOutcome_data()
     QTest::newRow("belt stops off line") << 3 << QList<int>{7, 0} << "WO";
     QTest::newRow("lift waits for ready") << 5 << QList<int>{7, 5, 2, 1} << "WWWD";
     QTest::newRow("lower, five off line polls") << 6 << QList<int>{0, 0, 0, 0, 0} << "WWWWO";
-    QTest::newRow("measure, off line polls not in a row")
-        << 63 << QList<int>{0, 0, 0, 0, 7, 0, 0, 0, 0, 1} << "WWWWWWWWWD";
+    QTest::newRow("measure, ready again after off line polls not in a row")
+        << 63 << QList<int>{0, 0, 0, 0, 7, 0, 0, 0, 0, 1} << "WWWWWWWWWO";
+    QTest::newRow("lift, ready after one off line poll") << 5 << QList<int>{7, 0, 1} << "WWO";
     QTest::newRow("command without an end") << 37 << QList<int>{1, 0} << "NN";
 }
 
@@ -407,9 +409,10 @@ void tst_RealDo::pendingOutcome()
     QFETCH(QString, outcomes);
 
     int offlinePolls = 0;
+    bool wasOffline = false;
     QString got;
     for (int status : statuses) {
-        switch (RealDo::pendingOutcome(command, status, offlinePolls)) {
+        switch (RealDo::pendingOutcome(command, status, offlinePolls, wasOffline)) {
         case RealDo::ePending_Wait: got += 'W'; break;
         case RealDo::ePending_Done: got += 'D'; break;
         case RealDo::ePending_Offline: got += 'O'; break;
@@ -446,7 +449,7 @@ void tst_RealDo::actionMonitorAnswersTheEndOfAMove()
     if (linkDrops)
         jpsim::setLink(false);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!m_answers.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_answers.isEmpty(), kEventWaitMs);
     QCOMPARE(m_answers, (QList<Answer>{{command, code, -1, 1}}));
     QCOMPARE(m_rd->pendingCommand(), -1);
     QCOMPARE(m_rd->hardwareState(), int(RealDo::eHal_Idle));
@@ -488,7 +491,7 @@ void tst_RealDo::onTheHardwareThreadShutdownIsPrompt()
     emit printEvent(ePipeline_printPrepare, p);
     emit printEvent(ePipeline_pPrintStart, p);
     QCOMPARE(p->GetResult(0), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->completed(), kEventWaitMs);
     QCOMPARE(m_recorder->codes, QList<int>{0});
     emit printEvent(ePipeline_printCompleted, p);
     deleteRequest(p);
@@ -496,7 +499,7 @@ void tst_RealDo::onTheHardwareThreadShutdownIsPrompt()
     p = newPrintRequest(path("big.prn"));
     emit printEvent(ePipeline_printPrepare, p);
     emit printEvent(ePipeline_pPrintStart, p);
-    QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.blockedSenders > 0; }, 10000));
+    QVERIFY(jpsim::waitFor([](const jpsim::View& v) { return v.blockedSenders > 0; }, kEventWaitMs));
     QVERIFY(jpsim::view().paused || Printer_PauseOrResume());   // nothing moves any more
 
     // The engine's close: quit the hardware thread, then delete the layer.

@@ -2,6 +2,7 @@
 // jobs and the finished part of PRNfile.xml with a single rewrite, the pending jobs stay, and the
 // dialog goes when it closes, giving back its settings reference.
 
+#include "EventWait.h"
 #include "../jobpage/JobPageRig.h"
 #include "RewriteCounter.h"
 
@@ -97,12 +98,12 @@ void TestHistoryJobPage::clearThroughTheJobPage()
     }
 
     // The dialog is gone and has given its settings reference back.
-    QTRY_VERIFY([] {
+    QTRY_VERIFY_WITH_TIMEOUT([] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QHistory*>(w))
                 return false;
         return true;
-    }());
+    }(), kEventWaitMs);
     QCOMPARE(StoreReferences(folder.store()), references);
 }
 

@@ -1,6 +1,7 @@
 // The firmware upgrade window, driven through the calls the job page makes when the board
 // reports an upgrade: Start, then UpgradeCompleted or UpgradeFailed.
 
+#include "EventWait.h"
 #include "ParvexResources.h"
 #include "QUpgradeBiosDlg.h"
 
@@ -88,7 +89,7 @@ void TestUpgradeDialog::firstTickAfterStart()
     dlg.Start();
     QVERIFY(dlg.isVisible());
     QCOMPARE(Bar(dlg)->value(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(Bar(dlg)->value(), 10, kTickMs + 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(Bar(dlg)->value(), 10, kEventWaitMs);
     // A coarse timer may fire up to 5 % early.
     QVERIFY2(clock.elapsed() >= kTickMs * 95 / 100 - 50, qPrintable(QString::number(clock.elapsed())));
 }
@@ -149,7 +150,7 @@ void TestUpgradeDialog::secondUpgradeStartsWhereTheLastEnded()
     dlg.Start();
     QVERIFY(dlg.isVisible());
     QCOMPARE(Info(dlg)->text(), QStringLiteral("BIOS Upgrade completed, current version: 1.00."));
-    QTRY_COMPARE_WITH_TIMEOUT(Bar(dlg)->value(), 99, kTickMs + 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(Bar(dlg)->value(), 99, kEventWaitMs);
     dlg.UpgradeFailed(QStringLiteral("failed"));
     QCOMPARE(Bar(dlg)->value(), 99);
     QVERIFY(!dlg.isVisible());
@@ -161,7 +162,7 @@ void TestUpgradeDialog::initializeTwiceCountsEveryTickTwice()
     dlg.Initialize();
     dlg.Initialize();
     dlg.Start();
-    QTRY_VERIFY_WITH_TIMEOUT(Bar(dlg)->value() != 0, kTickMs + 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(Bar(dlg)->value() != 0, kEventWaitMs);
     QCOMPARE(Bar(dlg)->value(), 20);
     dlg.DeInitialize();
     dlg.DeInitialize();

@@ -2,6 +2,7 @@
 // folder and the Open Files dialog, preview requests and answers, the ink estimate window, the
 // output information, the auto-delete box and the number and header helpers.
 
+#include "EventWait.h"
 #include "JobPageRig.h"
 #include "NoFocusDelegate.h"
 #include "ParvexResources.h"
@@ -334,11 +335,11 @@ void TestJobPageSetUp::previewAnswersReachTheJobs()
         rig.add({a, b});
         // Removed before its answer came: the answer changes nothing.
         rig.page()->RemovePrnRow(1);
-        QTRY_COMPARE(rig.probe().printing().at(0).nFileState, int(PrnStatePreviewReady));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.probe().printing().at(0).nFileState, int(PrnStatePreviewReady), kEventWaitMs);
         const QFileInfo preview = rig.probe().printing().at(0).PreviewFileInfo;
         QVERIFY(preview.exists());
         QCOMPARE(preview.suffix(), QStringLiteral("png"));
-        QTRY_COMPARE(Thumbnail(rig)->State(), int(PrnStatePreviewReady));
+        QTRY_COMPARE_WITH_TIMEOUT(Thumbnail(rig)->State(), int(PrnStatePreviewReady), kEventWaitMs);
         QCOMPARE(Thumbnail(rig)->FilePath(), preview.absoluteFilePath());
         QTest::qWait(100);
         QCOMPARE(rig.names(), QStringList{"a"});
@@ -359,7 +360,7 @@ void TestJobPageSetUp::previewAnswersReachTheJobs()
     JobPageRig rig;
     QCOMPARE(rig.names(), (QStringList{"c", "a", "c"}));
     for (int i = 0; i < 3; ++i)
-        QTRY_COMPARE(rig.probe().printing().at(i).nFileState, int(PrnStatePreviewReady));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.probe().printing().at(i).nFileState, int(PrnStatePreviewReady), kEventWaitMs);
     QCOMPARE(rig.probe().printing().at(0).PreviewFileInfo, rig.probe().printing().at(2).PreviewFileInfo);
 }
 
@@ -370,14 +371,14 @@ void TestJobPageSetUp::previewOfTooLargeFilesAskedAgain()
     const QString a = m_program->rip(QStringLiteral("big.prn"), PreviewLayout());
     JobPageRig rig;
     rig.add({a});
-    QTRY_COMPARE(rig.probe().printing().at(0).nFileState, int(PrnStatePreviewOff));
-    QTRY_COMPARE(Thumbnail(rig)->State(), int(PrnStatePreviewOff));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.probe().printing().at(0).nFileState, int(PrnStatePreviewOff), kEventWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Thumbnail(rig)->State(), int(PrnStatePreviewOff), kEventWaitMs);
 
     QVERIFY(m_program->store()->set_previewthreshold(2.0));
     rig.page()->slot_PreviewThresholdChanged();
     QCOMPARE(rig.probe().printing().at(0).nFileState, int(PrnStateNew));
     QCOMPARE(Thumbnail(rig)->State(), int(PrnStateNew));
-    QTRY_COMPARE(rig.probe().printing().at(0).nFileState, int(PrnStatePreviewReady));
+    QTRY_COMPARE_WITH_TIMEOUT(rig.probe().printing().at(0).nFileState, int(PrnStatePreviewReady), kEventWaitMs);
 }
 
 void TestJobPageSetUp::shutdownWithPreviewsOutstanding()

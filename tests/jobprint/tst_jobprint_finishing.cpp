@@ -183,8 +183,8 @@ void TestPrintFinishing::completionAfterStopIsNoCompletion()
 
     QCOMPARE(UiStatus(), int(WB_STATUS_IDLE));
     QCOMPARE(m_rig->ui().q_lbPrinterStatus->text(), QStringLiteral("Idle"));
-    QCOMPARE(Texts(m_rig->errors()), QStringList({"Printing was terminated.",
-                                                  "The printer is not ready, please retry later."}));
+    // The refused stop is the expected end of the stop, not a failure.
+    QCOMPARE(Texts(m_rig->errors()), QStringList({"Printing was terminated."}));
     QCOMPARE(m_rig->probe().finished().size(), 1);
     QCOMPARE(m_rig->probe().finished()[0].LatestPrinted, 100.0);
     QVERIFY(m_rig->table()->item(0, QQuickPrint::ColCheck)->checkState() == Qt::Checked);
@@ -246,7 +246,7 @@ void TestPrintFinishing::answersWhileOffLine()
     page->slot_printResponse(5, Answer(0));
     QCOMPARE(UiStatus(), int(WB_STATUS_OFFLINE));
     QCOMPARE(m_rig->ui().q_lbStatusOnOff->text(), QStringLiteral("Off line"));
-    QVERIFY(!m_rig->ui().q_btnStartPrint->isEnabled());
+    QVERIFY(!m_rig->ui().q_btnStopPrint->isEnabled());
     QCOMPARE(m_rig->probe().printingRow(), -1);
     QCOMPARE(m_rig->probe().finished().size(), 1);
     QCOMPARE(m_rig->probe().finished()[0].LatestPrinted, 30.0);

@@ -22,6 +22,16 @@ QStringList PrintEvents(const QStringList& log)
     return events;
 }
 
+// Two megabytes of raster: more than one send, so that a small board buffer holds the
+// transfer back.
+riptool::RipLayout LongLayout()
+{
+    riptool::RipLayout spec = PrintableLayout();
+    spec.width = 2880;
+    spec.lines = 720;
+    return spec;
+}
+
 double Percent(const QString& progressText)
 {
     return progressText.endsWith(QLatin1Char('%')) ? progressText.chopped(1).toDouble() : -1.0;
@@ -45,6 +55,11 @@ private slots:
     void stopMidJob();
     void pauseResumeAndStopInOneRun();
     void offlineDuringPrintAndBack();
+    void stopEndsCalmly_data();
+    void stopEndsCalmly();
+    void printPressedWhileOffline();
+    void jobThatWentOfflineIsNeverCompleted_data();
+    void jobThatWentOfflineIsNeverCompleted();
     void copyPrintWithCountsLeftAtZero();
     void refusedBeforeTheEngine_data();
     void refusedBeforeTheEngine();
@@ -355,10 +370,11 @@ void TestPrintRun::offlineDuringPrintAndBack()
     QCOMPARE(rig.probe().finished()[0].LatestPrinted, reached);
     QVERIFY(rig.IsChecked(0));
     QCOMPARE(rig.probe().printingRow(), -1);
-    // Still shown off line until the board says otherwise.
+    // Still shown off line until the board says otherwise; Print stays there to be told why.
     QCOMPARE(UiStatusNow(), int(WB_STATUS_OFFLINE));
     QCOMPARE(rig.onOffText(), QStringLiteral("Off line"));
-    QVERIFY(!rig.printButton()->isEnabled());
+    QVERIFY(rig.printButton()->isEnabled());
+    QCOMPARE(rig.printButton()->text(), QStringLiteral("  Print"));
     QVERIFY(!rig.stopButton()->isEnabled());
     QCOMPARE(ReadStored(rig.folder().jobListPath()).finished.count, QStringLiteral("1"));
 
@@ -381,6 +397,148 @@ void TestPrintRun::offlineDuringPrintAndBack()
     QCOMPARE(finished[2].LatestPrinted, 100.0);
     QCOMPARE(PrintEvents(rig.UserLog()).mid(3), QStringList({"Start to print: " + files[0], "Printing was completed.",
                                                              "Start to print: " + files[1], "Printing was completed."}));
+}
+
+// Stop on a later job of a run: while its data still streams (the board holds the sends back)
+// or while the board prints what it holds. The cut transfer and a stop that reaches an engine
+// already idle are the expected end of the stop: one calm line, the display idle.
+void TestPrintRun::stopEndsCalmly_data()
+{
+    QTest::addColumn<bool>("duringTransfer");
+    QTest::newRow("during the transfer") << true;
+    QTest::newRow("while the board prints") << false;
+}
+
+void TestPrintRun::stopEndsCalmly()
+{
+    QFETCH(bool, duringTransfer);
+    jpsim::Config board = PrintRig::DefaultBoard();
+    if (duringTransfer)
+        board.bufferBytes = 4096;
+    PrintRig rig(board);
+    rig.Start();
+    QVERIFY(rig.ok());
+    const riptool::RipLayout spec = duringTransfer ? LongLayout() : PrintableLayout();
+    const QStringList files{rig.folder().rip("a.prn", spec), rig.folder().rip("b.prn", spec),
+                            rig.folder().rip("c.prn", spec)};
+    rig.AddChecked(files);
+    rig.printButton()->click();
+    QVERIFY(rig.Drive([&] { return rig.probe().printingRow() == 1 && Percent(rig.Progress(1)) >= 10.0; }));
+    if (duringTransfer)
+        QVERIFY(rig.Wait([] { return jpsim::view().blockedSenders > 0; }));
+
+    rig.stopButton()->click();
+    // The stop's answer and the second job's end in the engine, in whichever order they came.
+    QVERIFY(rig.Drive([&] {
+        return !rig.Answers().filter(QRegularExpression(QStringLiteral("^4 "))).isEmpty()
+            && rig.ProgramLog().count(QLatin1String("Event: PrintCompleted")) == 2 && UiStatusNow() == WB_STATUS_IDLE;
+    }));
+    QTest::qWait(50);
+    if (duringTransfer)
+        QVERIFY(rig.Answers().contains(QStringLiteral("1 4010")));
+    // The engine's refusal of a stop that came after it had gone idle.
+    rig.PostPrintAnswer(EngineProtocol::ePrint_Stop, EngineProtocol::eErr_NotAllowed);
+    QVERIFY(rig.Wait([&] { return rig.Answers().contains(QStringLiteral("4 501")); }));
+
+    QCOMPARE(PrintEvents(rig.UserLog()), QStringList({"Start to print: " + files[0], "Printing was completed.",
+                                                      "Start to print: " + files[1], "Printing was terminated."}));
+    QCOMPARE(UiStatusNow(), int(WB_STATUS_IDLE));
+    QCOMPARE(rig.statusText(), QStringLiteral("Idle"));
+    QVERIFY(rig.printButton()->isEnabled());
+    QCOMPARE(rig.probe().finished().size(), 2);
+    QVERIFY(rig.IsChecked(1));
+    QVERIFY(rig.IsChecked(2));
+}
+
+void TestPrintRun::printPressedWhileOffline()
+{
+    PrintRig rig;
+    rig.Start();
+    QVERIFY(rig.ok());
+    const QString file = rig.folder().rip("a.prn", PrintableLayout());
+    rig.AddChecked({file});
+    jpsim::setLink(false);
+    QVERIFY(rig.Drive([&] { return UiStatusNow() == WB_STATUS_OFFLINE; }));
+    jpsim::clearJournal();
+
+    rig.printButton()->click();
+    QCOMPARE(rig.UserLog().last(), QStringLiteral("The printer is offline, please retry later."));
+    QCOMPARE(rig.heightQuestions, 0);
+    QVERIFY(rig.Answers().isEmpty());
+    QCOMPARE(rig.CountCalls("SetPrinterSetting_API"), 0);
+    QCOMPARE(UiStatusNow(), int(WB_STATUS_OFFLINE));
+
+    // Back on line, the same press prints.
+    jpsim::setLink(true);
+    QVERIFY(rig.Drive([&] { return UiStatusNow() == WB_STATUS_IDLE; }));
+    rig.printButton()->click();
+    QCOMPARE(rig.heightQuestions, 1);
+    QVERIFY(rig.Drive([&] { return rig.Answers().contains(QStringLiteral("5 0")) && UiStatusNow() == WB_STATUS_IDLE; }));
+    QCOMPARE(PrintEvents(rig.UserLog()), QStringList({"The printer is offline, please retry later.",
+                                                      "Start to print: " + file, "Printing was completed."}));
+}
+
+// The board drops its link while the first of two jobs is at it, and reports ready again
+// later: the job is never counted as completed, the off line is named once, and the run ends.
+void TestPrintRun::jobThatWentOfflineIsNeverCompleted_data()
+{
+    QTest::addColumn<QString>("moment");
+    QTest::newRow("during the transfer") << "transfer";
+    QTest::newRow("during the wait, long") << "wait";
+    QTest::newRow("during the wait, shorter than a poll") << "blip";
+}
+
+void TestPrintRun::jobThatWentOfflineIsNeverCompleted()
+{
+    QFETCH(QString, moment);
+    jpsim::Config board = PrintRig::DefaultBoard();
+    if (moment == QLatin1String("transfer"))
+        board.bufferBytes = 4096;
+    PrintRig rig(board);
+    rig.Start();
+    QVERIFY(rig.ok());
+    const riptool::RipLayout spec = moment == QLatin1String("transfer") ? LongLayout() : PrintableLayout();
+    const QStringList files{rig.folder().rip("a.prn", spec), rig.folder().rip("b.prn", spec)};
+    rig.AddChecked(files);
+    rig.printButton()->click();
+
+    if (moment == QLatin1String("transfer")) {
+        QVERIFY(rig.Wait([] { return jpsim::view().blockedSenders > 0; }));
+        jpsim::setLink(false);
+        QVERIFY(rig.Drive([&] { return rig.Answers().contains(QStringLiteral("5 0")); }));
+        QVERIFY(rig.Answers().contains(QStringLiteral("1 4002")));
+        jpsim::setLink(true);
+    } else if (moment == QLatin1String("wait")) {
+        QVERIFY(rig.Drive([&] { return Percent(rig.Progress(0)) >= 30.0; }));
+        jpsim::setLink(false);
+        QVERIFY(rig.Drive([&] { return rig.Answers().contains(QStringLiteral("5 0")); }));
+        jpsim::setLink(true);
+    } else {
+        // The board holds its status while the link drops and comes back, so that the print
+        // thread's polls cannot see it: only the board's two link messages tell.
+        QVERIFY(rig.Drive([&] { return Percent(rig.Progress(0)) >= 30.0; }));
+        jpsim::forceStatus(JP_STATUS_MOVING, -1);
+        jpsim::setLink(false);
+        jpsim::setLink(true);
+        QVERIFY(rig.Drive([&] { return UiStatusNow() == WB_STATUS_IDLE && rig.probe().printingRow() == -1; }));
+        jpsim::clearForcedStatus();
+        QVERIFY(rig.Drive([&] { return rig.Answers().contains(QStringLiteral("5 0")); }));
+        QVERIFY(rig.Answers().contains(QStringLiteral("1 0")));
+    }
+    QVERIFY(rig.Drive([&] { return UiStatusNow() == WB_STATUS_IDLE && rig.probe().printingRow() == -1; }));
+    QTest::qWait(50);
+
+    const QStringList events = PrintEvents(rig.UserLog());
+    QCOMPARE(events.first(), "Start to print: " + files[0]);
+    QCOMPARE(events.count(QStringLiteral("The printer is in OFFLINE mode.")), 1);
+    QVERIFY2(!events.contains(QStringLiteral("Printing was completed.")), qPrintable(events.join('|')));
+    QVERIFY2(!events.contains(QStringLiteral("Failed to send data.")), qPrintable(events.join('|')));
+    QVERIFY(!events.contains("Start to print: " + files[1]));
+    QCOMPARE(rig.probe().finished().size(), 1);
+    QVERIFY(rig.IsChecked(0));
+    QVERIFY(rig.IsChecked(1));
+    QCOMPARE(rig.statusText(), QStringLiteral("Idle"));
+    QVERIFY(rig.printButton()->isEnabled());
 }
 
 void TestPrintRun::copyPrintWithCountsLeftAtZero()

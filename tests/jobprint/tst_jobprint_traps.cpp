@@ -333,7 +333,8 @@ void TestPrintTraps::statusDisplay_data()
     QTest::addColumn<QStringList>("messages");
 
     const int idle = WB_STATUS_IDLE, printing = WB_STATUS_PRINTING;
-    QTest::newRow("off line") << idle << 1 << 1 << "Connecting..." << "Off line" << "  Print" << false << false
+    // Print stays available off line: pressing it tells why nothing prints.
+    QTest::newRow("off line") << idle << 1 << 1 << "Connecting..." << "Off line" << "  Print" << true << false
                               << QStringList();
     QTest::newRow("idle") << int(WB_STATUS_OFFLINE) << 3 << 3 << "Idle" << "On line" << "  Print" << true << false
                           << QStringList();

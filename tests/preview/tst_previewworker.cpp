@@ -1,5 +1,6 @@
 // The preview worker: classification, geometry, colours, counting, reuse, folders, shutdown.
 
+#include "EventWait.h"
 #include "InkDropCount.h"
 #include "PreviewTestSupport.h"
 #include "PrnFileInfo.h"
@@ -381,15 +382,29 @@ void TestPreviewWorker::stateCodes()
 
 void TestPreviewWorker::readOnlyFileCannotBeOpened()
 {
-    if (::geteuid() == 0)
-        QSKIP("root may write any file");
     const QString path = JobPath(QStringLiteral("ro.prn"));
     RipGeometry g;
     QVERIFY(WriteRip(path, MakeTestHeader(g), std::vector<uint8_t>(8, 0)));
-    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(path, readable));
+    // Root may write any file: as root the worker runs as an unprivileged user for this job,
+    // which can read the file and its folders but not write it.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        const QFileDevice::Permissions folder = readable | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(m_work->path(), folder));
+        QVERIFY(QFile::setPermissions(m_work->path() + QStringLiteral("/jobs"), folder));
+    }
     QPreviewPaintThread worker;
     _PRNFILE_INFO* rec = NewRequest(path, MakeTestHeader(g));
-    QCOMPARE(Run(worker, rec), 4);
+    const uid_t nobody = 65534;
+    if (root)
+        QVERIFY(::setresuid(nobody, nobody, 0) == 0);
+    const int state = Run(worker, rec);
+    if (root)
+        QVERIFY(::setresuid(0, 0, 0) == 0);
+    QCOMPARE(state, 4);
     delete rec;
 }
 
@@ -861,7 +876,7 @@ void TestPreviewWorker::queuedThroughPreviewThread()
     _PRNFILE_INFO* rec = NewRequest(path, ResolutionOnly(720, 720));
     emit page.signal_updatePreviewInfo(missing);
     emit page.signal_updatePreviewInfo(rec);
-    QTRY_COMPARE(page.results.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(page.results.size(), 2, kEventWaitMs);
     QCOMPARE(page.results.at(0), missing);
     QCOMPARE(page.results.at(1), rec);
     QCOMPARE(missing->nFileState, 3);
@@ -900,7 +915,7 @@ void TestPreviewWorker::stopsAtShutdown()
     emit page.signal_updatePreviewInfo(rec);
     thread.requestInterruption();
     hold.release();
-    QTRY_COMPARE(page.results.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(page.results.size(), 1, kEventWaitMs);
     thread.quit();
     QVERIFY(thread.wait(30000));
     delete worker;

@@ -36,6 +36,15 @@ struct EngineAnswer
     qint64 atMs = 0;      // since the harness started
 };
 
+// True once a board-status query in the journal has returned status.
+inline bool BoardStatusSeen(int status)
+{
+    for (const jpsim::JournalEntry& e : jpsim::journal("GetBoardStatus"))
+        if (e.result == status)
+            return true;
+    return false;
+}
+
 // Board timings shortened tenfold, so that moves, lifts and prints take a fraction of a second.
 inline jpsim::Config FastBoard()
 {

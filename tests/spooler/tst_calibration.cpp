@@ -1,6 +1,7 @@
 // Calibration prints through the engine: the pattern and parameter sent for each calibration
 // setting, the board's refusal, and a board that goes off line during the print.
 
+#include "EventWait.h"
 #include "EngineHarness.h"
 
 #include <QtTest>
@@ -32,6 +33,7 @@ private slots:
     void refusedByBoard();
     void nothingSentWithoutPattern_data();
     void nothingSentWithoutPattern();
+    void boardOfflineDuringCalibration_data();
     void boardOfflineDuringCalibration();
 };
 
@@ -79,7 +81,7 @@ void TestCalibration::patternAndParameter()
 
     engine.calibrate();
     // The request is answered when the board has finished the pattern.
-    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 2, kEventWaitMs);
     QCOMPARE(engine.trace, (QStringList{"print 6 0", "completing", "print 5 0"}));
     QVERIFY(!engine.printAnswers[0].namesJob);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
@@ -112,7 +114,7 @@ void TestCalibration::refusedByBoard()
     jpsim::injectFault("SendCalibrateCmd", result);
 
     engine.calibrate();
-    QTRY_COMPARE(engine.trace, (QStringList{"print 6 4002", "completing"}));
+    QTRY_COMPARE_WITH_TIMEOUT(engine.trace, (QStringList{"print 6 4002", "completing"}), kEventWaitMs);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
     QTest::qWait(300);
     QCOMPARE(engine.printAnswers.size(), 1); // no completion answer
@@ -149,23 +151,38 @@ void TestCalibration::nothingSentWithoutPattern()
         jpsim::injectFault(refuse.toStdString(), 0);
 
     engine.calibrate();
-    QTRY_COMPARE(engine.trace, (QStringList{answer, "completing"}));
+    QTRY_COMPARE_WITH_TIMEOUT(engine.trace, (QStringList{answer, "completing"}), kEventWaitMs);
     QCOMPARE(CountCalls("SendCalibrateCmd"), 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
 
+// The link goes and stays away, or comes back after one poll saw the board off line: the
+// board lost the pattern either way.
+void TestCalibration::boardOfflineDuringCalibration_data()
+{
+    QTest::addColumn<bool>("comesBack");
+    QTest::newRow("stays off line") << false;
+    QTest::newRow("back after one off line poll") << true;
+}
+
 void TestCalibration::boardOfflineDuringCalibration()
 {
+    QFETCH(bool, comesBack);
     ProgramFolder folder;
     jpsim::Config board = FastBoard();
     board.calibrationMs = 600000;
     EngineHarness engine(board);
     engine.open();
     engine.calibrate();
-    QTRY_COMPARE(CountCalls("SendCalibrateCmd"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(CountCalls("SendCalibrateCmd"), 1, kEventWaitMs);
+    jpsim::clearJournal();
     jpsim::setLink(false);
+    if (comesBack) {
+        QTRY_VERIFY_WITH_TIMEOUT(BoardStatusSeen(JP_STATUS_OFFLINE), kEventWaitMs);
+        jpsim::setLink(true);
+    }
 
-    QTRY_COMPARE_WITH_TIMEOUT(engine.trace, (QStringList{"print 6 4002", "completing"}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.trace, (QStringList{"print 6 4002", "completing"}), kEventWaitMs);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
 

@@ -1,6 +1,7 @@
 // Maintenance commands through the engine: what each one asks of the board, how it is
 // answered, the one pending command and the commands it displaces.
 
+#include "EventWait.h"
 #include "EngineHarness.h"
 
 #include <QtTest>
@@ -104,12 +105,12 @@ void TestCommands::movePulsesAndSpeeds()
     engine.open();
 
     engine.maintain(cmd);
-    QTRY_COMPARE(CountCalls("MoveCmd"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(CountCalls("MoveCmd"), 1, kEventWaitMs);
     QCOMPARE(engine.peek(), int(Spooler::eState_Maintain));
     QCOMPARE(Ints(Calls("MoveCmd")[0]), (std::vector<long long>{code, pulses, sentSpeed}));
 
     // Answered by the action monitor once the board has finished the move.
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].id, cmd);
     QCOMPARE(engine.maintainAnswers[0].code, 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
@@ -134,13 +135,13 @@ void TestCommands::refusedMoveAnsweredAtOnce()
     engine.open();
     jpsim::injectFault("MoveCmd", 0);
     engine.maintain(cmd);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, code);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 
     // Nothing was left pending: the next move is accepted.
     engine.maintain(WB_CMD_CAR_MOVE_LEFT);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 2, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[1].code, 0);
 }
 
@@ -152,7 +153,7 @@ void TestCommands::moveWhilePendingRefused()
     jpsim::forceStatus(JP_STATUS_MOVING);
     engine.maintain(WB_CMD_CAR_LIFT);
     engine.maintain(WB_CMD_CAR_MOVE_RIGHT);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].id, int(WB_CMD_CAR_MOVE_RIGHT));
     QCOMPARE(engine.maintainAnswers[0].code, 4001);
     QCOMPARE(engine.maintainAnswers[0].seqNo, 2);
@@ -160,7 +161,7 @@ void TestCommands::moveWhilePendingRefused()
     QCOMPARE(engine.peek(), int(Spooler::eState_Maintain));
 
     jpsim::clearForcedStatus();
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 2, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[1].id, int(WB_CMD_CAR_LIFT));
     QCOMPARE(engine.maintainAnswers[1].code, 0);
     QCOMPARE(engine.maintainAnswers[1].seqNo, 2);
@@ -176,13 +177,13 @@ void TestCommands::newerCommandDisplacesPending()
     engine.maintain(WB_CMD_CAR_MOVE_LEFT);
     engine.maintain(WB_CMD_CAR_LOWER);
     // The carriage move is answered at once instead of never.
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].id, int(WB_CMD_CAR_MOVE_LEFT));
     QCOMPARE(engine.maintainAnswers[0].code, 4001);
     QCOMPARE(engine.peek(), int(Spooler::eState_Maintain));
 
     jpsim::clearForcedStatus();
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 2, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[1].id, int(WB_CMD_CAR_LOWER));
     QCOMPARE(engine.maintainAnswers[1].code, 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
@@ -209,7 +210,7 @@ void TestCommands::stopAnswersPending()
     QCOMPARE(engine.peek(), int(Spooler::eState_Maintain));
 
     engine.maintain(WB_CMD_STOP_MOVE);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 2, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].id, pending);
     QCOMPARE(engine.maintainAnswers[0].code, 4001);
     QCOMPARE(engine.maintainAnswers[1].id, int(WB_CMD_STOP_MOVE));
@@ -236,10 +237,10 @@ void TestCommands::moveEndingOffline()
     EngineHarness engine(board);
     engine.open();
     engine.maintain(cmd);
-    QTRY_COMPARE(CountCalls("MoveCmd"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(CountCalls("MoveCmd"), 1, kEventWaitMs);
     jpsim::setLink(false);
 
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].id, cmd);
     QCOMPARE(engine.maintainAnswers[0].code, 4002);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
@@ -264,7 +265,7 @@ void TestCommands::answeredAtOnceUnchanged()
     engine.open();
     jpsim::clearJournal();
     engine.maintain(cmd, 2);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].id, cmd);
     QCOMPARE(engine.maintainAnswers[0].code, 0);
     QCOMPARE(engine.maintainAnswers[0].doubles, (QVector<double>{0, 0}));
@@ -297,7 +298,7 @@ void TestCommands::readTemperatures()
         jpsim::setHeadCurrentTemp(i, float(30 + i));
 
     engine.maintain(WB_CMD_READ_TEMPERATURE, elements);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 0);
     QCOMPARE(engine.maintainAnswers[0].doubles, expected);
     QCOMPARE(Calls("GetRealTimeInfo2").at(0).ints.front(), 160LL);
@@ -325,7 +326,7 @@ void TestCommands::headBoardRefuses()
     engine.open();
     jpsim::injectFault(fn.toStdString(), 0);
     engine.maintain(cmd, 8);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 4030);
     // A failed read leaves the values as they were sent.
     QCOMPARE(engine.maintainAnswers[0].doubles, QVector<double>(8, 0.0));
@@ -342,7 +343,7 @@ void TestCommands::writeTemperatures()
         engine.store()->set_cTemperatureSet(i, 41.5 + i);
 
     engine.maintain(WB_CMD_WRITE_TEMPERATURE, 3);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 0);
     const std::vector<_REALTIME_INFO> heads = jpsim::heads();
     QCOMPARE(int(heads.size()), 3);
@@ -366,7 +367,7 @@ void TestCommands::writeAndReadVoltages()
 
     // Two heads of four voltages take entries 0 to 7.
     engine.maintain(WB_CMD_WRITE_ADJUST_VOLTAGE, 2);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 0);
     const std::vector<_REALTIME_INFO> heads = jpsim::heads();
     for (int i = 0; i < 2; ++i) {
@@ -378,7 +379,7 @@ void TestCommands::writeAndReadVoltages()
     QCOMPARE(Ints(Calls("SetRealTimeInfo2").at(0)), (std::vector<long long>{2, 12}));
 
     engine.maintain(WB_CMD_READ_BASE_VOLTAGE, 10);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 2, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[1].code, 0);
     QCOMPARE(engine.maintainAnswers[1].doubles,
              (QVector<double>{10, 11, 12, 13, 14, 15, 16, 17, 0, 0}));
@@ -413,7 +414,7 @@ void TestCommands::voltagesFollowPiecesPerHead()
     }
 
     engine.maintain(WB_CMD_WRITE_ADJUST_VOLTAGE, 16);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 0);
     QCOMPARE(Ints(Calls("SetRealTimeInfo2").at(0)), (std::vector<long long>{16, 12}));
     const std::vector<_REALTIME_INFO> heads = jpsim::heads();
@@ -437,7 +438,7 @@ void TestCommands::idleSpray()
     jpsim::clearJournal();
 
     engine.maintain(WB_CMD_IDLE_SPRAY);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 0);
     QCOMPARE(CallNames(), (QStringList{"GetPrinterSetting_API", "SetPrinterSetting_API"}));
     _PRINTER_SETTING board;
@@ -453,7 +454,7 @@ void TestCommands::idleSprayRefused()
     jpsim::clearJournal();
     jpsim::injectFault("GetPrinterSetting_API", 0);
     engine.maintain(WB_CMD_IDLE_SPRAY);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 4028);
     // A record that could not be read is not written back.
     QCOMPARE(CountCalls("SetPrinterSetting_API"), 0);
@@ -467,7 +468,7 @@ void TestCommands::measureHeightWaitsForReady()
     jpsim::clearJournal();
     jpsim::forceStatus(JP_STATUS_FINISHED);
     engine.maintain(WB_CMD_MEASURE_HEIGHT);
-    QTRY_COMPARE(CountCalls("GetPrinterSetting_API"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(CountCalls("GetPrinterSetting_API"), 1, kEventWaitMs);
     QCOMPARE(CallNames(), (QStringList{"SetPrinterSetting_API", "SendJetCommand", "GetPrinterSetting_API"}));
     QCOMPARE(Ints(Calls("SendJetCommand").at(0)), (std::vector<long long>{JP_JET_MEASURE, 1}));
 
@@ -477,7 +478,7 @@ void TestCommands::measureHeightWaitsForReady()
     QCOMPARE(engine.peek(), int(Spooler::eState_Maintain));
 
     jpsim::clearForcedStatus();
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].id, int(WB_CMD_MEASURE_HEIGHT));
     QCOMPARE(engine.maintainAnswers[0].code, 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
@@ -490,7 +491,7 @@ void TestCommands::measureHeightRefused()
     engine.open();
     jpsim::injectFault("SetPrinterSetting_API", 0);
     engine.maintain(WB_CMD_MEASURE_HEIGHT);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 4028);
     QCOMPARE(CountCalls("SendJetCommand"), 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
@@ -502,7 +503,7 @@ void TestCommands::cancelMeasure()
     EngineHarness engine;
     engine.open();
     engine.maintain(WB_CMD_CANCEL_MEASURE);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 0);
     QCOMPARE(Ints(Calls("SendJetCommand").at(0)), (std::vector<long long>{JP_JET_CANCEL_MEASURE, 1}));
 }

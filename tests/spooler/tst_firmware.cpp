@@ -1,6 +1,7 @@
 // Firmware update and waveform download through the engine: what reaches the board, the
 // packets, and files that are missing, empty or too large.
 
+#include "EventWait.h"
 #include "EngineHarness.h"
 
 #include <QElapsedTimer>
@@ -59,6 +60,7 @@ private slots:
     void firmwareFileRefused();
     void firmwareRefusedByBoard();
     void firmwareFailsMidway();
+    void firmwareBoardOffline_data();
     void firmwareBoardOffline();
     void closeDuringFirmwareUpdate();
 
@@ -140,10 +142,10 @@ void TestFirmware::firmwareUpdate()
     engine.open();
 
     engine.maintain(WB_CMD_UPDATE_BOARD);
-    QTRY_COMPARE(CountCalls("BeginUpdating"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(CountCalls("BeginUpdating"), 1, kEventWaitMs);
     // The update holds the command until the board is ready again.
     QCOMPARE(engine.peek(), int(Spooler::eState_Maintain));
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].id, int(WB_CMD_UPDATE_BOARD));
     QCOMPARE(engine.maintainAnswers[0].code, 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
@@ -178,7 +180,7 @@ void TestFirmware::firmwareFileRefused()
     jpsim::clearJournal();
 
     engine.maintain(WB_CMD_UPDATE_BOARD);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, code);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
     QCOMPARE(jpsim::view().firmwareUpdates, 0);
@@ -194,7 +196,7 @@ void TestFirmware::firmwareRefusedByBoard()
     engine.open();
     jpsim::injectFault("BeginUpdating", 0);
     engine.maintain(WB_CMD_UPDATE_BOARD);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 4011);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
@@ -208,19 +210,29 @@ void TestFirmware::firmwareFailsMidway()
     jpsim::setBoardError(83); // left over from an earlier refused move
     jpsim::failFirmwareMidway(true);
     engine.maintain(WB_CMD_UPDATE_BOARD);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 4011);
 
     // The next update succeeds although the failed one left its error behind.
     jpsim::failFirmwareMidway(false);
     engine.maintain(WB_CMD_UPDATE_BOARD);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 2, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[1].code, 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
 
+// The link goes and stays away, or comes back after one poll saw the board off line: the
+// board cannot vouch for the update either way.
+void TestFirmware::firmwareBoardOffline_data()
+{
+    QTest::addColumn<bool>("comesBack");
+    QTest::newRow("stays off line") << false;
+    QTest::newRow("back after one off line poll") << true;
+}
+
 void TestFirmware::firmwareBoardOffline()
 {
+    QFETCH(bool, comesBack);
     ProgramFolder folder;
     jpsim::Config board = FastBoard();
     board.firmwareMs = 600000;
@@ -228,10 +240,15 @@ void TestFirmware::firmwareBoardOffline()
     engine.store()->setFirmwareFile(writeFile("fw.dat", Pattern(100)));
     engine.open();
     engine.maintain(WB_CMD_UPDATE_BOARD);
-    QTRY_COMPARE(CountCalls("BeginUpdating"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(CountCalls("BeginUpdating"), 1, kEventWaitMs);
+    jpsim::clearJournal();
     jpsim::setLink(false);
+    if (comesBack) {
+        QTRY_VERIFY_WITH_TIMEOUT(BoardStatusSeen(JP_STATUS_OFFLINE), kEventWaitMs);
+        jpsim::setLink(true);
+    }
 
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 4002);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
@@ -245,14 +262,14 @@ void TestFirmware::closeDuringFirmwareUpdate()
     engine.store()->setFirmwareFile(writeFile("fw.dat", Pattern(100)));
     engine.open();
     engine.maintain(WB_CMD_UPDATE_BOARD);
-    QTRY_COMPARE(CountCalls("BeginUpdating"), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(CountCalls("BeginUpdating"), 1, kEventWaitMs);
 
     QElapsedTimer timer;
     timer.start();
     engine.close();
     QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     // The requester still gets its answer.
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 4002);
 }
 
@@ -284,7 +301,7 @@ void TestFirmware::waveformPackets()
     jpsim::clearJournal();
 
     engine.maintainInt(WB_CMD_WRITE_WAVE, headIndex);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 
@@ -327,7 +344,7 @@ void TestFirmware::waveformFileRefused()
     engine.open();
     jpsim::clearJournal();
     engine.maintainInt(WB_CMD_WRITE_WAVE, 255);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, code);
     QCOMPARE(CallNames(), QStringList());
 }
@@ -354,7 +371,7 @@ void TestFirmware::waveformRefusedByBoard()
     if (fault)
         jpsim::injectFault("Down382WaveForm", 0);
     engine.maintainInt(WB_CMD_WRITE_WAVE, headIndex);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 4012);
     QCOMPARE(CountCalls("Down382WaveForm"), downloads);
 }

@@ -2,6 +2,7 @@
 // the answers of a whole print, the file check, refused requests, pause and resume, stop, a
 // board that goes off line, maintenance sequence numbers, and closing while a print runs.
 
+#include "EventWait.h"
 #include "EngineHarness.h"
 #include "LogCapture.h"
 #include "RipWriter.h"
@@ -50,6 +51,8 @@ private slots:
     void failedResumePausesAgain();
     void stopDuringTransfer();
     void boardOfflineDuringPrint();
+    void followsTheBoardsLink_data();
+    void followsTheBoardsLink();
     void traps_data();
     void traps();
     void maintenanceNumberedAndFinishedByLatest();
@@ -95,7 +98,7 @@ void TestSpoolerEngine::idleBeforeOpenAndAfter()
     // A second open for the same printer adds no second hardware side.
     engine.open();
     engine.maintain(WB_CMD_KEEP_WET);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
 
@@ -107,7 +110,7 @@ void TestSpoolerEngine::openForAnotherPrinter()
     // Replaces the hardware side instead of running a second one beside it.
     engine.open(kShippedPrinterId + 1);
     engine.maintain(WB_CMD_KEEP_WET);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].code, 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
 }
@@ -121,11 +124,11 @@ void TestSpoolerEngine::wholePrint()
     const QString file = smallRip();
 
     engine.print(file);
-    QTRY_COMPARE(engine.printAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.trace, QStringList{"print 1 0"});
     QCOMPARE(engine.peek(), int(Spooler::eState_Printing));
 
-    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 3, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 3, kEventWaitMs);
     QCOMPARE(engine.trace, (QStringList{"print 1 0", "print 1 0", "completing", "print 5 0"}));
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
     // The engine freed both job records: no answer names one.
@@ -181,7 +184,7 @@ void TestSpoolerEngine::fileCheckRefuses()
     engine.open();
     jpsim::clearJournal();
     engine.print(file);
-    QTRY_COMPARE(engine.printAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.printAnswers[0].code, code);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
     // Nothing reached the board, and no print thread answer or completion follows.
@@ -219,13 +222,13 @@ void TestSpoolerEngine::refusedInState()
     engine.open();
     if (setup == "printing") {
         engine.print(largeRip());
-        QTRY_COMPARE(engine.printAnswers.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 1, kEventWaitMs);
         QCOMPARE(engine.printAnswers[0].code, 0);
     } else if (setup == "maintain") {
         // A lift that never ends while the board reports moving.
         jpsim::forceStatus(JP_STATUS_MOVING);
         engine.maintain(WB_CMD_CAR_LIFT);
-        QTRY_COMPARE(jpsim::view().moveCode, int(JP_MOVE_LIFT_UP));
+        QTRY_COMPARE_WITH_TIMEOUT(jpsim::view().moveCode, int(JP_MOVE_LIFT_UP), kEventWaitMs);
     }
     const int before = engine.printAnswers.size();
     jpsim::clearJournal();
@@ -236,7 +239,7 @@ void TestSpoolerEngine::refusedInState()
         engine.calibrate();
     else
         engine.simple(type);
-    QTRY_COMPARE(engine.printAnswers.size(), before + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), before + 1, kEventWaitMs);
     QCOMPARE(engine.printAnswers.last().id, type);
     QCOMPARE(engine.printAnswers.last().code, 501);
     QCOMPARE(engine.peek(), expectedState);
@@ -264,7 +267,7 @@ void TestSpoolerEngine::otherRequestTypesAnsweredUnchanged()
     EngineHarness engine;
     engine.open();
     engine.simple(type);
-    QTRY_COMPARE(engine.printAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.printAnswers[0].id, type);
     QCOMPARE(engine.printAnswers[0].code, 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
@@ -276,24 +279,24 @@ void TestSpoolerEngine::pauseAndResume()
     EngineHarness engine(SlowStreamBoard());
     engine.open();
     engine.print(largeRip());
-    QTRY_COMPARE(engine.printAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 1, kEventWaitMs);
 
     engine.simple(Spooler::ePrint_Pause);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 2, kEventWaitMs);
     QCOMPARE(engine.printAnswers[1].id, 2);
     QCOMPARE(engine.printAnswers[1].code, 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Paused));
     QVERIFY(jpsim::view().paused);
 
     engine.simple(Spooler::ePrint_Resume);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 3, kEventWaitMs);
     QCOMPARE(engine.printAnswers[2].id, 3);
     QCOMPARE(engine.printAnswers[2].code, 0);
     QCOMPARE(engine.peek(), int(Spooler::eState_Printing));
     QVERIFY(!jpsim::view().paused);
 
     Printer_Abort();
-    QTRY_COMPARE_WITH_TIMEOUT(engine.trace.contains("completing"), true, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.trace.contains("completing"), true, kEventWaitMs);
 }
 
 void TestSpoolerEngine::failedPauseStaysPaused()
@@ -302,11 +305,11 @@ void TestSpoolerEngine::failedPauseStaysPaused()
     EngineHarness engine(SlowStreamBoard());
     engine.open();
     engine.print(largeRip());
-    QTRY_COMPARE(engine.printAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 1, kEventWaitMs);
 
     jpsim::injectFault("Printer_PauseOrResume", 0);
     engine.simple(Spooler::ePrint_Pause);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 2, kEventWaitMs);
     QCOMPARE(engine.printAnswers[1].code, 4006);
     QCOMPARE(engine.peek(), int(Spooler::eState_Paused));
     Printer_Abort();
@@ -318,15 +321,15 @@ void TestSpoolerEngine::failedResumePausesAgain()
     EngineHarness engine(SlowStreamBoard());
     engine.open();
     engine.print(largeRip());
-    QTRY_COMPARE(engine.printAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 1, kEventWaitMs);
     engine.simple(Spooler::ePrint_Pause);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 2, kEventWaitMs);
     QCOMPARE(engine.printAnswers[1].code, 0);
 
     jpsim::clearJournal();
     jpsim::injectFault("Printer_PauseOrResume", 0);
     engine.simple(Spooler::ePrint_Resume);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 3, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 3, kEventWaitMs);
     // The answer carries the resume's failure, not the later pause's result.
     QCOMPARE(engine.printAnswers[2].id, 3);
     QCOMPARE(engine.printAnswers[2].code, 4007);
@@ -342,20 +345,25 @@ void TestSpoolerEngine::stopDuringTransfer()
     EngineHarness engine(SlowStreamBoard());
     engine.open();
     engine.print(largeRip());
-    QTRY_COMPARE(engine.printAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 1, kEventWaitMs);
     // The print thread is held back by the board's full buffer.
-    QTRY_VERIFY(jpsim::view().blockedSenders > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(jpsim::view().blockedSenders > 0, kEventWaitMs);
 
     // The job page aborts the board's print itself, then asks the engine to stop.
     Printer_Abort();
     engine.simple(Spooler::ePrint_Stop);
-    QTRY_COMPARE_WITH_TIMEOUT(engine.trace.contains("completing"), true, 10000);
-    QTRY_VERIFY(engine.trace.contains("print 4 0"));
+    QTRY_COMPARE_WITH_TIMEOUT(engine.trace.contains("completing"), true, kEventWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!engine.trace.filter(QRegularExpression(QStringLiteral("^print 4 "))).isEmpty(),
+                             kEventWaitMs);
     QVERIFY(engine.trace.contains("print 1 4010"));
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
-    // Stopped by request: no completion answer.
     QTest::qWait(300);
-    QVERIFY(!engine.trace.contains("print 5 0"));
+    // Which comes first is up to the threads: the stop ends the print (no completion answer),
+    // or the cut transfer ended it and the stop finds the engine idle.
+    if (engine.trace.contains("print 4 0"))
+        QVERIFY(!engine.trace.contains("print 5 0"));
+    else
+        QVERIFY(engine.trace.contains("print 4 501") && engine.trace.contains("print 5 0"));
 }
 
 void TestSpoolerEngine::boardOfflineDuringPrint()
@@ -364,18 +372,72 @@ void TestSpoolerEngine::boardOfflineDuringPrint()
     EngineHarness engine;
     engine.open();
     engine.print(smallRip());
-    QTRY_COMPARE(engine.printAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 1, kEventWaitMs);
     // Once the whole file is on the board, the link goes.
     QVERIFY(jpsim::waitFor(
-        [](const jpsim::View& v) { return !v.jobs.empty() && v.jobs.front().closed; }, 5000));
+        [](const jpsim::View& v) { return !v.jobs.empty() && v.jobs.front().closed; }, kEventWaitMs));
     jpsim::setLink(false);
 
-    QTRY_COMPARE_WITH_TIMEOUT(engine.trace.contains("completing"), true, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.trace.contains("completing"), true, kEventWaitMs);
     QCOMPARE(engine.printAnswers[1].id, 1);
     QCOMPARE(engine.printAnswers[1].code, 4002);
-    QTRY_COMPARE(engine.printAnswers.size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 3, kEventWaitMs);
     QCOMPARE(engine.printAnswers[2].id, 5);
     QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
+}
+
+// The main window passes the board's link messages on. Off line the engine refuses a print;
+// a print that was out when the link went is answered and completed, and the engine leaves
+// Offline only once that print has ended and the link is up.
+void TestSpoolerEngine::followsTheBoardsLink_data()
+{
+    QTest::addColumn<bool>("printing");
+    QTest::addColumn<bool>("upBeforeTheEnd");
+    QTest::newRow("idle") << false << false;
+    QTest::newRow("printing, link back after the print ended") << true << false;
+    QTest::newRow("printing, link back before the print ended") << true << true;
+}
+
+void TestSpoolerEngine::followsTheBoardsLink()
+{
+    QFETCH(bool, printing);
+    QFETCH(bool, upBeforeTheEnd);
+    ProgramFolder folder;
+    EngineHarness engine;
+    engine.open();
+    auto link = [&engine](bool up) {
+        QMetaObject::invokeMethod(engine.spooler(), "slot_boardLink", Qt::BlockingQueuedConnection, Q_ARG(bool, up));
+    };
+    if (!printing) {
+        link(false);
+        QCOMPARE(engine.peek(), int(Spooler::eState_Offline));
+        engine.print(smallRip());
+        QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 1, kEventWaitMs);
+        QCOMPARE(engine.printAnswers[0].code, 501);
+        QVERIFY(jpsim::journal("SetPrinterSetting_API").empty());
+        link(true);
+        QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
+        return;
+    }
+
+    // The board holds the print thread's wait until the test lets it go.
+    jpsim::forceStatus(JP_STATUS_MOVING, -1);
+    engine.print(smallRip());
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 1, kEventWaitMs);
+    link(false);
+    QCOMPARE(engine.peek(), int(Spooler::eState_Offline));
+    if (upBeforeTheEnd) {
+        link(true);
+        QCOMPARE(engine.peek(), int(Spooler::eState_Offline));
+    }
+    jpsim::clearForcedStatus();
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 3, kEventWaitMs);
+    QCOMPARE(engine.printAnswers[2].id, 5);
+    QCOMPARE(engine.peek(), int(upBeforeTheEnd ? Spooler::eState_Idle : Spooler::eState_Offline));
+    if (!upBeforeTheEnd) {
+        link(true);
+        QCOMPARE(engine.peek(), int(Spooler::eState_Idle));
+    }
 }
 
 void TestSpoolerEngine::traps_data()
@@ -412,7 +474,7 @@ void TestSpoolerEngine::traps()
     engine.open();
     if (printing) {
         engine.print(largeRip());
-        QTRY_COMPARE(engine.printAnswers.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 1, kEventWaitMs);
     }
     jpsim::clearJournal();
     for (int id : traps)
@@ -422,7 +484,7 @@ void TestSpoolerEngine::traps()
     const auto forwardedTraps = [&engine] {
         return engine.trace.filter(QRegularExpression("^trap "));
     };
-    QTRY_COMPARE(forwardedTraps(), forwarded);
+    QTRY_COMPARE_WITH_TIMEOUT(forwardedTraps(), forwarded, kEventWaitMs);
     // Only an alarm pauses the board.
     QCOMPARE(CountCalls("Printer_PauseOrResume"), traps == QVector<int>{10} ? 1 : 0);
 
@@ -444,7 +506,7 @@ void TestSpoolerEngine::maintenanceNumberedAndFinishedByLatest()
     jpsim::forceStatus(JP_STATUS_MOVING);
     engine.maintain(WB_CMD_CAR_LIFT);
     engine.maintain(WB_CMD_KEEP_WET);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     const QStringList lines = log.take();
     QVERIFY(lines.contains("[SPR]Issue maintain command 5, seqno: 1"));
     QVERIFY(lines.contains("[SPR]Issue maintain command 44, seqno: 2"));
@@ -454,7 +516,7 @@ void TestSpoolerEngine::maintenanceNumberedAndFinishedByLatest()
     QCOMPARE(engine.peek(), int(Spooler::eState_Maintain));
 
     jpsim::clearForcedStatus();
-    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 2, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[1].id, int(WB_CMD_CAR_LIFT));
     QCOMPARE(engine.maintainAnswers[1].code, 0);
     // The pending lift answers for the latest command and ends Maintain.
@@ -468,9 +530,9 @@ void TestSpoolerEngine::maintenanceWhilePrintingKeepsPrinting()
     EngineHarness engine(SlowStreamBoard());
     engine.open();
     engine.print(largeRip());
-    QTRY_COMPARE(engine.printAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 1, kEventWaitMs);
     engine.maintain(WB_CMD_KEEP_WET);
-    QTRY_COMPARE(engine.maintainAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.maintainAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.maintainAnswers[0].seqNo, 1);
     QCOMPARE(engine.peek(), int(Spooler::eState_Printing));
     Printer_Abort();
@@ -482,8 +544,8 @@ void TestSpoolerEngine::closeWhilePrinting()
     EngineHarness engine(SlowStreamBoard());
     engine.open();
     engine.print(largeRip());
-    QTRY_COMPARE(engine.printAnswers.size(), 1);
-    QTRY_VERIFY(jpsim::view().blockedSenders > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 1, kEventWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(jpsim::view().blockedSenders > 0, kEventWaitMs);
 
     QElapsedTimer timer;
     timer.start();
@@ -500,14 +562,14 @@ void TestSpoolerEngine::closeDuringCalibration()
     EngineHarness engine(board);
     engine.open();
     engine.calibrate();
-    QTRY_VERIFY(!jpsim::view().jobs.empty());
+    QTRY_VERIFY_WITH_TIMEOUT(!jpsim::view().jobs.empty(), kEventWaitMs);
 
     QElapsedTimer timer;
     timer.start();
     engine.close();
     QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     // The calibration request was answered before the close.
-    QTRY_COMPARE(engine.printAnswers.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(engine.printAnswers.size(), 1, kEventWaitMs);
     QCOMPARE(engine.printAnswers[0].id, 6);
     QCOMPARE(engine.printAnswers[0].code, 4002);
 }

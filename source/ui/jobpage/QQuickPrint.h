@@ -316,6 +316,10 @@ private:
     // next checked job. nPrevious is the UI state the display left.
     void FinishPrintingJob(int nPrevious);
     void RecordFinishedJob(int nPrevious);
+    // An answer that only closes what the operator or the board already ended: the transfer
+    // of a stopped job, a stop that found the engine idle, the late answers of a job recorded
+    // when the board came back on line. It goes to the program log only; true when taken.
+    bool TakeExpectedAnswer(int nRequest, int nResult);
     // One ink label with the barrel picture of its channel's colour.
     void ShowInkBarrel(int nChannel, bool bReady);
     // Copy print edits: a count of at least 1, a gap within its limit.
@@ -369,6 +373,14 @@ private:
     int m_nMenuRow = -1;
     bool m_bFirstPreviewResult = true;
     bool m_bFirstJobOfRun = true;
+    // The operator stopped the job last sent: its cut transfer is no failure.
+    bool m_bStopAsked = false;
+    // The board went off line while the job last sent was at it: it cannot count as
+    // completed, and the user log names the off line once.
+    bool m_bJobWentOffline = false;
+    bool m_bOfflineNamed = false;
+    // That job was recorded when the link came back; its own answers are still on their way.
+    bool m_bLateEndDue = false;
     QHistory* m_pHistoryDlg = nullptr;
     QUpgradeBiosDlg* m_pUpgradeBiosDlg = nullptr;
     QString m_strChannelColor[8];

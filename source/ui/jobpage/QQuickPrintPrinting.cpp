@@ -70,6 +70,9 @@ void QQuickPrint::slot_StartOrPausePrint()
 {
     switch (UiStatus()) {
     case WB_STATUS_IDLE:
+    case WB_STATUS_OFFLINE:
+        // Off line the engine's state answers the press, so the operator learns why nothing
+        // prints.
         m_bFirstJobOfRun = true;
         StartPrint(-1);
         break;
@@ -182,6 +185,10 @@ void QQuickPrint::StartPrint(int nAfterRow)
     }
 
     m_nPrintingRow = nFound;
+    m_bStopAsked = false;
+    m_bJobWentOffline = false;
+    m_bOfflineNamed = false;
+    m_bLateEndDue = false;
     auto* pJobInfo = new _JOB_INFO;
     FillJobInfo(pJobInfo, job);
     LOG4CPLUS_INFO_FMT(g_logger, "[UI]Start to print %s", qUtf8Printable(pJobInfo->FilePathName));
@@ -237,11 +244,16 @@ void QQuickPrint::slot_StopPrint()
     // Idle first: the terminating state then has idle as its previous state.
     SetUiStatus(WB_STATUS_IDLE);
     const int nState = PeekEngineState();
-    if (nState != EngineProtocol::eState_Printing && nState != EngineProtocol::eState_Paused && nState != EngineProtocol::eState_UrgentPaused) {
+    // An engine that went idle while our job was still running has its end answers on the
+    // way: the stop goes ahead, and its refusal is then expected.
+    const bool bEndingJob = nState == EngineProtocol::eState_Idle && m_nPrintingRow >= 0;
+    if (nState != EngineProtocol::eState_Printing && nState != EngineProtocol::eState_Paused
+        && nState != EngineProtocol::eState_UrgentPaused && !bEndingJob) {
         slot_promptPrinterBusy(nState, false);
         return;
     }
     updatePrinterStatus(WB_STATUS_TERMINATING);
+    m_bStopAsked = m_nPrintingRow >= 0;
     SendSimpleRequest(EngineProtocol::ePrint_Stop);
 }
 
@@ -322,18 +334,52 @@ void QQuickPrint::ShowAnswerState(int nStatus)
     updatePrinterStatus(nStatus);
 }
 
+bool QQuickPrint::TakeExpectedAnswer(int nRequest, int nResult)
+{
+    if (m_bLateEndDue && (nRequest == EngineProtocol::ePrint_Completion
+                          || (nRequest == EngineProtocol::ePrint_Print && nResult != 0))) {
+        // The completion is the job's last answer.
+        if (nRequest == EngineProtocol::ePrint_Completion)
+            m_bLateEndDue = false;
+        LOG4CPLUS_INFO(g_logger, "[UI]Late answer of a job that ended off line");
+        return true;
+    }
+    if (m_bStopAsked && nRequest == EngineProtocol::ePrint_Print && nResult == EngineProtocol::eErr_SendData) {
+        LOG4CPLUS_INFO(g_logger, "[UI]Transfer of the stopped job was cut");
+        // Ends the stopped job when its transfer answer comes before the stop's own answer.
+        ShowAnswerState(WB_STATUS_IDLE);
+        return true;
+    }
+    const int nShown = UiStatus();
+    if (nRequest == EngineProtocol::ePrint_Stop && nResult == EngineProtocol::eErr_NotAllowed
+        && (nShown == WB_STATUS_IDLE || nShown == WB_STATUS_OFFLINE)) {
+        // The engine went idle (or off line) before the stop reached it; its job has ended
+        // already.
+        LOG4CPLUS_INFO(g_logger, "[UI]Stop reached an engine that had ended the print");
+        return true;
+    }
+    return false;
+}
+
 void QQuickPrint::slot_printResponse(int nRequest, _stuTransParam* pParam)
 {
-    int nResult = 0;
-    QString strText;
-    if (pParam) {
-        nResult = pParam->GetResult(0);
-        if (nResult != 0) {
-            slot_translateErrorCode(nResult, strText);
-            emit signal_ErrorMessage(2, strText, QString());
-        }
-    }
+    int nResult = pParam ? pParam->GetResult(0) : 0;
     LOG4CPLUS_INFO_FMT(g_logger, "[UI]Print request: %d, response: %d", nRequest, nResult);
+    if (TakeExpectedAnswer(nRequest, nResult)) {
+        delete pParam;
+        return;
+    }
+
+    // A job the board lost while off line ends as off line, whatever cut its transfer.
+    if (m_bJobWentOffline && nRequest == EngineProtocol::ePrint_Print && nResult != 0)
+        nResult = EngineProtocol::eErr_Offline;
+    QString strText;
+    if (nResult != 0) {
+        slot_translateErrorCode(nResult, strText);
+        emit signal_ErrorMessage(2, strText, QString());
+        if (nRequest == EngineProtocol::ePrint_Print && nResult == EngineProtocol::eErr_Offline)
+            m_bOfflineNamed = true;
+    }
 
     switch (nRequest) {
     case EngineProtocol::ePrint_Print:
@@ -417,7 +463,8 @@ void QQuickPrint::FinishPrintingJob(int nPrevious)
         // goes on at the job that took its place.
         const int nRow = m_nPrintingRow;
         m_nPrintingRow = -1;
-        if (nPrevious == WB_STATUS_COMPLETING)
+        // A run does not go on past a job the board may have lost.
+        if (nPrevious == WB_STATUS_COMPLETING && !m_bJobWentOffline)
             StartPrint(nRow);
         return;
     }
@@ -464,9 +511,17 @@ void QQuickPrint::RecordFinishedJob(int nPrevious)
         EnableEditInputs(true, job.YCycleByCopy);
     }
 
+    if (m_bJobWentOffline && !m_bOfflineNamed) {
+        // The board may have lost the job while it was off line, even when it reported ready
+        // again afterwards.
+        QString strText;
+        slot_translateErrorCode(EngineProtocol::eErr_Offline, strText);
+        emit signal_ErrorMessage(2, strText, QString());
+        m_bOfflineNamed = true;
+    }
     if (nPrevious == WB_STATUS_TERMINATING) {
         emit signal_ErrorMessage(0, tr("Printing was terminated."), QStringLiteral("updatePrinterStatus"));
-    } else if (nPrevious == WB_STATUS_COMPLETING && m_dRemaining < kProgressEpsilon
+    } else if (nPrevious == WB_STATUS_COMPLETING && !m_bJobWentOffline && m_dRemaining < kProgressEpsilon
                && m_dPrinted > kProgressEpsilon) {
         // Only a print the engine reported complete counts; a failed or cut-off one keeps its
         // row checked.
@@ -646,7 +701,11 @@ void QQuickPrint::updatePrinterStatus(int nStatus)
     Ui_WBParvexClass& ui = *m_pUi;
     switch (nStatus) {
     case WB_STATUS_OFFLINE:
-        ui.q_btnStartPrint->setEnabled(false);
+        // A job the operator is stopping ends as stopped whatever the link does.
+        if (m_nPrintingRow >= 0 && !m_bStopAsked)
+            m_bJobWentOffline = true;
+        // Print stays available: pressing it tells the operator that the printer is off line.
+        SetStartButton(QStringLiteral(":/icon/print.png"), tr("  Print"));
         ui.q_btnStopPrint->setEnabled(false);
         ui.q_lbPrinterStatus->setText(tr("Connecting..."));
         ui.q_lbStatusOnOff->setText(tr("Off line"));
@@ -661,6 +720,9 @@ void QQuickPrint::updatePrinterStatus(int nStatus)
         ui.q_lbStatusOnOff->setText(tr("On line"));
         ui.q_lbStatusPixmap->setPixmap(QPixmap(QStringLiteral(":/background/Online.png")));
         EnableProgressOutput(false);
+        // Back on line before the job's own answers came: they close nothing more.
+        if (nPrevious == WB_STATUS_OFFLINE && m_nPrintingRow >= 0)
+            m_bLateEndDue = true;
         FinishPrintingJob(nPrevious);
         break;
     case WB_STATUS_PRINTING:
@@ -706,6 +768,7 @@ void QQuickPrint::updatePrinterStatus(int nStatus)
                                                                        : tr("Completing..."));
         break;
     case WB_STATUS_CALIBRATING:
+        m_bLateEndDue = false;
         ui.q_btnStopPrint->setEnabled(true);
         ui.q_btnStartPrint->setEnabled(false);
         ui.q_lbPrinterStatus->setText(tr("Calibrating..."));

@@ -130,10 +130,12 @@ void WBParvex::ReInitialize()
     InitMainTabWidget();
 
     const int nBoardStatus = GetBoardStatus();
-    if (nBoardStatus == JP_STATUS_READY)
+    if (nBoardStatus == JP_STATUS_READY) {
         emit signal_updatePrinterStatus(WB_STATUS_IDLE);
-    else if (nBoardStatus == JP_STATUS_OFFLINE)
+    } else if (nBoardStatus == JP_STATUS_OFFLINE) {
+        emit signal_boardLink(false);
         emit signal_updatePrinterStatus(WB_STATUS_OFFLINE);
+    }
 }
 
 void WBParvex::StartBoardLibrary()
@@ -160,6 +162,7 @@ void WBParvex::InitMainTabWidget()
     connect(this, &WBParvex::signal_close, g_pSpooler, &Spooler::slot_close, Qt::BlockingQueuedConnection);
     // Before any page exists, so that answers to commands sent from a page's Initialize arrive.
     connect(g_pSpooler, &Spooler::signal_maintainResponse, this, &WBParvex::slot_maintainResponse);
+    connect(this, &WBParvex::signal_boardLink, g_pSpooler, &Spooler::slot_boardLink);
 
     // The record belongs to the engine from here on.
     auto* pOpen = new _stuTransParam;
@@ -407,6 +410,8 @@ void WBParvex::OnBoardMessage(quintptr wParam, qintptr lParam)
         }
         break;
     case JP_MSG_LINK:
+        // The engine first, so that a Print pressed after the display changed finds it in step.
+        emit signal_boardLink(nValue != 0);
         if (nValue != 0) {
             emit signal_RefreshHeadUI();
             // The link coming up never ends a running print: the shown state changes only

@@ -69,6 +69,8 @@ signals:
     void signal_printProgressUpdate(QString strName, double dPrinted, double dRemaining, int nElapsed);
     // UI printer status from the board's link state.
     void signal_updatePrinterStatus(int nPrtSts);
+    // The board's link state, for the engine.
+    void signal_boardLink(bool bUp);
     // Percentage of a calibration print, for the calibration page.
     void signal_UpdateCalibrationPrintPercent(int nPercent);
     // The engine's open and close requests (blocking).
