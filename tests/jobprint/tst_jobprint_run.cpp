@@ -26,10 +26,10 @@ QStringList PrintEvents(const QStringList& log)
 // transfer back.
 riptool::RipLayout LongLayout()
 {
-    riptool::RipLayout spec = PrintableLayout();
-    spec.width = 2880;
-    spec.lines = 720;
-    return spec;
+    riptool::RipLayout layout = PrintableLayout();
+    layout.width = 2880;
+    layout.lines = 720;
+    return layout;
 }
 
 double Percent(const QString& progressText)
@@ -418,9 +418,9 @@ void TestPrintRun::stopEndsCalmly()
     PrintRig rig(board);
     rig.Start();
     QVERIFY(rig.ok());
-    const riptool::RipLayout spec = duringTransfer ? LongLayout() : PrintableLayout();
-    const QStringList files{rig.folder().rip("a.prn", spec), rig.folder().rip("b.prn", spec),
-                            rig.folder().rip("c.prn", spec)};
+    const riptool::RipLayout layout = duringTransfer ? LongLayout() : PrintableLayout();
+    const QStringList files{rig.folder().rip("a.prn", layout), rig.folder().rip("b.prn", layout),
+                            rig.folder().rip("c.prn", layout)};
     rig.AddChecked(files);
     rig.printButton()->click();
     QVERIFY(rig.Drive([&] { return rig.probe().printingRow() == 1 && Percent(rig.Progress(1)) >= 10.0; }));
@@ -497,8 +497,8 @@ void TestPrintRun::jobThatWentOfflineIsNeverCompleted()
     PrintRig rig(board);
     rig.Start();
     QVERIFY(rig.ok());
-    const riptool::RipLayout spec = moment == QLatin1String("transfer") ? LongLayout() : PrintableLayout();
-    const QStringList files{rig.folder().rip("a.prn", spec), rig.folder().rip("b.prn", spec)};
+    const riptool::RipLayout layout = moment == QLatin1String("transfer") ? LongLayout() : PrintableLayout();
+    const QStringList files{rig.folder().rip("a.prn", layout), rig.folder().rip("b.prn", layout)};
     rig.AddChecked(files);
     rig.printButton()->click();
 
