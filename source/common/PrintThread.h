@@ -27,7 +27,6 @@ public:
     static constexpr int kPollIntervalMs = 200;    // between two board-status queries
     static constexpr int kSettleMs = 200;          // after the board reports ready or finished
     static constexpr int kOfflinePolls = 5;        // polls of status 0 in a row that end the wait
-    static constexpr double kMmPerInch = 25.4;
     static constexpr int kMaxPathBytes = 263;      // path room in a placement record
 
     PrintThread();

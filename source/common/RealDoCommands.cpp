@@ -31,7 +31,6 @@ constexpr int kVoltageEntries = 64;        // cVoltage and cVoltageBase entries
 constexpr int kBaseVoltagesPerHead = 4;    // values per head in the answer of command 33
 constexpr int kMaxPiecesPerHead = 4;       // channels of one head the settings can describe
 
-constexpr double kMmPerInch = 25.4;
 
 void storeResult(_stuTransParam* p, int code)
 {

@@ -5,9 +5,9 @@
 #include "PrtFile.h"
 #include "PrtHeader.h"
 #include "SaveLeftovers.h"
+#include "SaveWholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -49,21 +49,7 @@ bool WriteDocument(const QDomDocument& doc, const QString& strPath, QString* pEr
             return false;
         }
     }
-    QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *pError = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        *pError = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *pError = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(strPath, bytes, pError);
 }
 
 bool ReadInt(const QDomElement& e, const char* name, qint32* pOut)

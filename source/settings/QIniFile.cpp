@@ -1,9 +1,10 @@
 #include "QIniFile.h"
 
+#include "SaveWholeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QReadLocker>
-#include <QSaveFile>
 #include <QTextCodec>
 #include <QStringList>
 #include <QWriteLocker>
@@ -327,22 +328,9 @@ bool QIniFile::SetValue(const QString& section, const QString& key, const QStrin
         valueEnd = semicolon;
     text.replace(equals + 1, valueEnd - (equals + 1), local->fromUnicode(value));
 
-    // A file marked read-only stays as it is, even for a user the system would let write it.
-    const QFileInfo info(m_strPath);
-    const QFileDevice::Permissions writeBits =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (!info.isWritable() || !(info.permissions() & writeBits))
+    if (!QFileInfo(m_strPath).isWritable() || IsMarkedReadOnly(m_strPath))
         return false;
-
-    QSaveFile out(m_strPath);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    // commit() does not look at a failed flush of the buffered data, so flush and check first.
-    if (out.write(text) != text.size() || !out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return WriteFileAtomically(m_strPath, text);
 }
 
 bool QIniFile::SetInt(const QString& section, const QString& key, int value)

@@ -28,6 +28,9 @@ class QIniFile;
 // A setter returns the result of the write; the value stays in memory whatever the write gives.
 // An index outside the array gives 0 (or -1 for the resolution list) from a getter and false from
 // a setter, which then stores nothing. A real that is NaN or infinite is refused with false.
+// Lengths are held in inches; the pages show them in mm or inch.
+constexpr double kMmPerInch = 25.4;
+
 class QPrinterCfgParam : public CountedInstance<QPrinterCfgParam, 2>
 {
     friend class CountedInstance<QPrinterCfgParam, 2>;

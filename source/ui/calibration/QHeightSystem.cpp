@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
-
 // Upper limits of the boxes in millimetres; the X and Y limits come from the store.
 constexpr double kMaxHeadToPaperMm = 5.0;
 constexpr double kMaxDetectorHeightMm = 3.0;

@@ -13,7 +13,6 @@
 
 namespace {
 
-const double kMmPerInch = 25.4;
 // Largest platform distance and largest buffer distance, in inches.
 const double kMaxPlatformInches = 78.74;
 const double kMaxBufferInches = 40.0;

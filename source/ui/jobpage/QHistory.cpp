@@ -3,12 +3,12 @@
 #include "ParvexMessage.h"
 #include "PrnFileInfo.h"
 #include "QPrinterCfgParam.h"
+#include "SaveWholeFile.h"
 
 #include <QFileDialog>
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTableWidgetItem>
@@ -201,17 +201,10 @@ bool QHistory::WriteTextExport(const QString& strPath)
 
     QString strError;
     QTextCodec* pCodec = QTextCodec::codecForName(kExportCodec);
-    QSaveFile file(strPath);
-    if (!pCodec) {
+    if (!pCodec)
         strError = tr("the code page %1 is not available").arg(QLatin1String(kExportCodec));
-    } else if (!file.open(QIODevice::WriteOnly)) {
-        strError = file.errorString();
-    } else {
-        // Written whole into a temporary file first: a failed write leaves any old file as it was.
-        const QByteArray bytes = pCodec->fromUnicode(lines.join(QStringLiteral("\r\n")));
-        if (file.write(bytes) != bytes.size() || !file.commit())
-            strError = file.errorString();
-    }
+    else
+        WriteFileAtomically(strPath, pCodec->fromUnicode(lines.join(QStringLiteral("\r\n"))), &strError);
     if (strError.isEmpty())
         return true;
 

@@ -300,6 +300,8 @@ public slots:
 
 private:
     void SendSimpleRequest(int nRequest);
+    // Pause or resume: the status shown at once, the engine state it needs, the waiting text.
+    void RequestPauseOrResume(int nUiStatus, int nEngineState, const QString& strWaiting, int nRequest);
     void SetStartButton(const QString& strIcon, const QString& strText);
     // The UI printer state (0 when there is no status object).
     int UiStatus() const;

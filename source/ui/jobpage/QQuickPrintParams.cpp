@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
 constexpr int kLastSpeed = 2;
 constexpr int kLastDirection = 3;
 

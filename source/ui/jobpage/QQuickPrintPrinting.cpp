@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kAlarmCarCollision = 1000;
 
-constexpr double kMmPerInch = 25.4;
 // Progress values below this count as none.
 constexpr double kProgressEpsilon = 0.001;
 
@@ -204,9 +203,21 @@ void QQuickPrint::StartPrint(int nAfterRow)
 
 void QQuickPrint::PausePrint()
 {
-    SetUiStatus(WB_STATUS_PAUSED);
+    RequestPauseOrResume(WB_STATUS_PAUSED, EngineProtocol::eState_Printing, tr("Pausing..."),
+                         EngineProtocol::ePrint_Pause);
+}
+
+void QQuickPrint::ResumePrint()
+{
+    RequestPauseOrResume(WB_STATUS_PRINTING, EngineProtocol::eState_Paused, tr("Resuming..."),
+                         EngineProtocol::ePrint_Resume);
+}
+
+void QQuickPrint::RequestPauseOrResume(int nUiStatus, int nEngineState, const QString& strWaiting, int nRequest)
+{
+    SetUiStatus(nUiStatus);
     const int nState = PeekEngineState();
-    if (nState != EngineProtocol::eState_Printing) {
+    if (nState != nEngineState) {
         slot_promptPrinterBusy(nState, false);
         return;
     }
@@ -215,24 +226,8 @@ void QQuickPrint::PausePrint()
     m_pUi->q_btnStopPrint->setEnabled(false);
     m_pUi->q_btnStartPrint->repaint();
     m_pUi->q_btnStopPrint->repaint();
-    m_pUi->q_lbPrinterStatus->setText(tr("Pausing..."));
-    SendSimpleRequest(EngineProtocol::ePrint_Pause);
-}
-
-void QQuickPrint::ResumePrint()
-{
-    SetUiStatus(WB_STATUS_PRINTING);
-    const int nState = PeekEngineState();
-    if (nState != EngineProtocol::eState_Paused) {
-        slot_promptPrinterBusy(nState, false);
-        return;
-    }
-    m_pUi->q_btnStartPrint->setEnabled(false);
-    m_pUi->q_btnStopPrint->setEnabled(false);
-    m_pUi->q_btnStartPrint->repaint();
-    m_pUi->q_btnStopPrint->repaint();
-    m_pUi->q_lbPrinterStatus->setText(tr("Resuming..."));
-    SendSimpleRequest(EngineProtocol::ePrint_Resume);
+    m_pUi->q_lbPrinterStatus->setText(strWaiting);
+    SendSimpleRequest(nRequest);
 }
 
 void QQuickPrint::slot_StopPrint()

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
 constexpr int kMoveSpeedMax = 5;
 constexpr int kLiftSpeedMax = 3;
 constexpr int kLengthDecimals = 2;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double kMmPerInch = 25.4;
 // Inch-mode length boxes show thousandths of an inch.
 constexpr int kInchDecimals = 3;
 
