@@ -16,14 +16,19 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +40,8 @@ constexpr int64_t kMaxImageBytes = int64_t(512) << 20;
 // Bytes read at a time within a band: small enough to stay in the processor's cache.
 constexpr int64_t kPieceBytes = 512 * 1024;
 constexpr size_t kCacheLine = 64;
+// Raster of the drawn bands from which a second thread takes part.
+constexpr int64_t kSplitBytes = int64_t(16) << 20;
 // QImage's quality scale: 0 is the smallest PNG file, 100 no compression at all.
 constexpr int kPngQuality = 80;
 
@@ -69,6 +76,34 @@ int DropKind(int id)
     default:
         return -1;
     }
+}
+
+// One thread's buffers and counts while the bands are drawn.
+struct BandWork
+{
+    std::unique_ptr<uint8_t[]> buffer;
+    uint8_t* data = nullptr; // the piece, on a cache line
+    std::vector<int64_t> sums;
+    std::vector<uint16_t> workspace;
+    inkcount::BandSamples samples;
+    inkcount::BandSamples* draw = nullptr;
+    uint64_t counts[8] = {};
+};
+
+// n bytes at the offset, whole; false when the file ends before them or cannot be read.
+bool ReadAt(int fd, uint8_t* p, int64_t n, int64_t offset)
+{
+    while (n > 0) {
+        const ssize_t got = ::pread(fd, p, size_t(n), off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        p += got;
+        n -= got;
+        offset += got;
+    }
+    return true;
 }
 
 bool StopRequested()
@@ -446,27 +481,36 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
 
     // Read front to back: the kernel reads further ahead, so a file not yet in memory comes in
     // while the pieces before it are counted.
-    if (file.handle() >= 0)
-        ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    const int fd = file.handle();
+    if (fd < 0)
+        return PrnStateUnreadable;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    const int64_t rasterStart = file.pos();
+    const int64_t bandBytes = g.rows * rasterLineBytes;
 
     // A band is read a few raster lines at a time into a buffer small enough to stay in the
     // processor's cache, and each piece is counted and summed at once. Only the piece is held.
+    // A large file is shared out band by band to a second thread, each thread reading the bands
+    // it counts: handing freshly read data to another processor costs more than counting it.
     const int64_t linesPerPiece = std::max<int64_t>(1, std::min<int64_t>(g.rows, kPieceBytes / rasterLineBytes));
-    std::unique_ptr<uint8_t[]> buffer;
-    std::vector<int64_t> sums;
-    std::vector<uint16_t> workspace;
+    const bool split = imageHeight >= 2 && bandBytes * imageHeight >= kSplitBytes
+                       && std::thread::hardware_concurrency() >= 2;
+    std::vector<BandWork> works;
     try {
-        // Vector loads that straddle cache lines cost twice: the piece starts on a line.
-        buffer.reset(new uint8_t[size_t(linesPerPiece * rasterLineBytes) + kCacheLine]);
-        sums.assign(size_t(4 * imageWidth), 0);
-        workspace.assign(inkcount::BandWorkspaceSize(size_t(imageWidth), size_t(bps)), 0);
+        works.resize(split ? 2 : 1);
+        for (BandWork& w : works) {
+            // Vector loads that straddle cache lines cost twice: the piece starts on a line.
+            w.buffer.reset(new uint8_t[size_t(linesPerPiece * rasterLineBytes) + kCacheLine]);
+            const size_t misalignment = reinterpret_cast<uintptr_t>(w.buffer.get()) % kCacheLine;
+            w.data = w.buffer.get() + (misalignment ? kCacheLine - misalignment : 0);
+            w.sums.assign(size_t(4 * imageWidth), 0);
+            w.workspace.assign(inkcount::BandWorkspaceSize(size_t(imageWidth), size_t(bps)), 0);
+        }
     } catch (const std::bad_alloc&) {
         LOG4CPLUS_ERROR_FMT(g_logger, LOG4CPLUS_TEXT("[UI]Error: prn file is too large for a preview: %s"),
                             qUtf8Printable(pPrnFile->PrnFileInfo.absoluteFilePath()));
         return PrnStateUnreadable;
     }
-    const size_t misalignment = reinterpret_cast<uintptr_t>(buffer.get()) % kCacheLine;
-    uint8_t* const data = buffer.get() + (misalignment ? kCacheLine - misalignment : 0);
 
     // Rows that are never drawn stay white.
     QImage image;
@@ -475,6 +519,9 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
         if (!image.isNull())
             image.fill(Qt::white);
     }
+    // Rows are written by both threads: the image is made writable once, here.
+    uchar* const pixels = image.isNull() ? nullptr : image.bits();
+    const int64_t bytesPerLine = image.isNull() ? 0 : image.bytesPerLine();
 
     const int* drawn = planes == kMaxPlanes ? kPlanesOf8 : kPlanesOf4;
     // Per byte, what an extra colour adds to each drawn colour, each product truncated on its own.
@@ -489,45 +536,43 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
     }
     const int q = g.pixelsPerByte;
     const int pixelMask = bits == 1 ? 1 : 3;
+    const bool counting = CanCount(dropSizes, bits);
 
-    inkcount::BandSamples samples;
-    if (bps > 0 && !image.isNull()) {
-        for (int c = 0; c < 4; ++c) {
-            samples.planes[c] = drawn[c];
-            samples.sums[c] = &sums[size_t(c * imageWidth)];
+    for (BandWork& w : works) {
+        if (bps > 0 && pixels) {
+            for (int c = 0; c < 4; ++c) {
+                w.samples.planes[c] = drawn[c];
+                w.samples.sums[c] = &w.sums[size_t(c * imageWidth)];
+            }
+            w.samples.samples = size_t(imageWidth);
+            w.samples.bytesPerSample = size_t(bps);
+            w.samples.workspace = w.workspace.data();
+            w.draw = &w.samples;
         }
-        samples.samples = size_t(imageWidth);
-        samples.bytesPerSample = size_t(bps);
-        samples.workspace = workspace.data();
     }
-    inkcount::BandSamples* const draw = samples.workspace ? &samples : nullptr;
 
-    int64_t* const colour[4] = {sums.data(), sums.data() + imageWidth, sums.data() + 2 * imageWidth,
-                                sums.data() + 3 * imageWidth};
-    for (int64_t row = 0; row < imageHeight; ++row) {
-        if (StopRequested())
-            return -1;
-        // The band's counts and sums are kept only when the whole band could be read; like one
-        // counting call per band, the refusal is logged for a band that was read.
-        const bool counting = CanCount(dropSizes, bits);
+    // Counts and draws one band; false when it could not be read whole (nothing kept of it).
+    auto drawBand = [&](BandWork& w, int64_t row) {
+        int64_t* const colour[4] = {w.sums.data(), w.sums.data() + imageWidth, w.sums.data() + 2 * imageWidth,
+                                    w.sums.data() + 3 * imageWidth};
         uint64_t bandCounts[8] = {};
-        std::fill(sums.begin(), sums.end(), 0);
-        bool bandRead = true;
+        std::fill(w.sums.begin(), w.sums.end(), 0);
+        const int64_t bandStart = rasterStart + row * bandBytes;
         for (int64_t first = 0; first < g.rows; first += linesPerPiece) {
             const int64_t pieceLines = std::min(linesPerPiece, g.rows - first);
             const int64_t pieceBytes = pieceLines * rasterLineBytes;
-            if (file.read(reinterpret_cast<char*>(data), pieceBytes) != pieceBytes) {
-                bandRead = false;
-                break;
+            if (!ReadAt(fd, w.data, pieceBytes, bandStart + first * rasterLineBytes)) {
+                inkcount::DiscardSamples(w.draw);
+                return false;
             }
-            if (counting || draw)
-                inkcount::CountAndSumLines(data, size_t(lineBytes), size_t(pieceLines), planes, dropSizes, bits,
-                                           counting ? bandCounts : nullptr, draw);
-            if (image.isNull())
+            if (counting || w.draw)
+                inkcount::CountAndSumLines(w.data, size_t(lineBytes), size_t(pieceLines), planes, dropSizes, bits,
+                                           counting ? bandCounts : nullptr, w.draw);
+            if (!pixels)
                 continue;
             if (bps > 0) {
                 for (int64_t l = 0; l < pieceLines && !extraAdd.empty(); ++l) {
-                    const uint8_t* raster = data + l * rasterLineBytes;
+                    const uint8_t* raster = w.data + l * rasterLineBytes;
                     for (int e = 0; e < 4; ++e) {
                         const uint8_t* extra = raster + kExtraPlanes[e] * lineBytes;
                         const int32_t* add = &extraAdd[size_t(e * 4 * 256)];
@@ -545,28 +590,21 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
             } else if (first == 0) {
                 // One pixel per sample, from the first raster line of the band.
                 for (int c = 0; c < 4; ++c) {
-                    const uint8_t* plane = data + drawn[c] * lineBytes;
+                    const uint8_t* plane = w.data + drawn[c] * lineBytes;
                     for (int64_t n = 0; n < imageWidth; ++n)
                         colour[c][n] = (plane[n / q] >> ((q - 1 - n % q) * bits)) & pixelMask;
                 }
             }
         }
-        if (!bandRead) {
-            inkcount::DiscardSamples(draw);
-            LOG4CPLUS_ERROR(g_logger, LOG4CPLUS_TEXT("[UI]Error: failed to read from prn file."));
-            break;
-        }
-        if (!CountingAllowed(dropSizes, bits, true))
-            countingOk = false;
         if (counting) {
             for (int j = 0; j < 8; ++j)
-                m_nInkCost[j] += bandCounts[j];
+                w.counts[j] += bandCounts[j];
         }
-        inkcount::FoldSamples(draw);
-        if (image.isNull())
-            continue;
+        inkcount::FoldSamples(w.draw);
+        if (!pixels)
+            return true;
 
-        uchar* out = image.scanLine(int(row));
+        uchar* out = pixels + row * bytesPerLine;
         for (int64_t n = 0; n < imageWidth; ++n) {
             const int64_t C = std::min(colour[0][n], fullScale);
             const int64_t M = std::min(colour[1][n], fullScale);
@@ -577,6 +615,67 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
             out[3 * n + 1] = uchar(int(255.0 * double(fullScale - M) / T * double(fullScale - K) / T));
             out[3 * n + 2] = uchar(int(255.0 * double(fullScale - Y) / T * double(fullScale - K) / T));
         }
+        return true;
+    };
+
+    // Each thread takes the next band until none is left; after a band that could not be read
+    // the later ones are not needed.
+    QThread* const owner = QThread::currentThread();
+    std::atomic<int64_t> nextRow{0};
+    std::atomic<int64_t> firstUnread{imageHeight};
+    std::atomic<bool> stopped{false};
+    auto runBands = [&](BandWork& w) {
+        for (;;) {
+            if (owner->isInterruptionRequested()) {
+                stopped = true;
+                return;
+            }
+            const int64_t row = nextRow.fetch_add(1);
+            if (row >= imageHeight || row > firstUnread.load())
+                return;
+            if (!drawBand(w, row)) {
+                int64_t seen = firstUnread.load();
+                while (row < seen && !firstUnread.compare_exchange_weak(seen, row)) {
+                }
+                return;
+            }
+        }
+    };
+    {
+        std::thread helper;
+        if (works.size() > 1) {
+            try {
+                helper = std::thread(runBands, std::ref(works[1]));
+            } catch (const std::system_error&) {
+                // One thread does it all.
+            }
+        }
+        runBands(works[0]);
+        if (helper.joinable())
+            helper.join();
+    }
+    if (stopped)
+        return -1;
+
+    // Every band before the first unread one was read; as with one counting call per band, a
+    // refused count is logged for each of them.
+    const int64_t bandsRead = firstUnread.load();
+    for (int64_t b = 0; b < bandsRead; ++b) {
+        if (!CountingAllowed(dropSizes, bits, true))
+            countingOk = false;
+    }
+    if (counting) {
+        for (const BandWork& w : works)
+            for (int j = 0; j < 8; ++j)
+                m_nInkCost[j] += w.counts[j];
+    }
+    if (bandsRead < imageHeight) {
+        LOG4CPLUS_ERROR(g_logger, LOG4CPLUS_TEXT("[UI]Error: failed to read from prn file."));
+        // The count of a file that could not be read whole is no ink cost.
+        countingOk = false;
+        // A later band the other thread read after the file had grown is not kept either.
+        for (int64_t row = bandsRead + 1; pixels && row < imageHeight; ++row)
+            std::memset(pixels + row * bytesPerLine, 0xFF, size_t(imageWidth * 3));
     }
 
     // The lines below the last image row are counted, not drawn: one counting call per band's
@@ -586,20 +685,22 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
         LOG4CPLUS_ERROR(g_logger, LOG4CPLUS_TEXT("[UI]Error: failed to read last lines from prn file."));
         countingOk = false;
     }
+    int64_t offset = rasterStart + imageHeight * bandBytes;
+    uint8_t* const data = works[0].data;
     while (remaining > 0) {
         if (StopRequested())
             return -1;
         const int64_t chunkLines = std::min(remaining, g.rows);
-        const bool counting = CanCount(dropSizes, bits);
         uint64_t chunkCounts[8] = {};
         bool chunkRead = true;
         for (int64_t first = 0; first < chunkLines; first += linesPerPiece) {
             const int64_t pieceLines = std::min(linesPerPiece, chunkLines - first);
             const int64_t pieceBytes = pieceLines * rasterLineBytes;
-            if (file.read(reinterpret_cast<char*>(data), pieceBytes) != pieceBytes) {
+            if (!ReadAt(fd, data, pieceBytes, offset)) {
                 chunkRead = false;
                 break;
             }
+            offset += pieceBytes;
             if (counting)
                 inkcount::CountDrops(data, size_t(lineBytes), size_t(pieceLines), planes, dropSizes, bits, chunkCounts);
         }

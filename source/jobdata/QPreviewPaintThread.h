@@ -12,6 +12,9 @@
 // a preview in progress then stops within one band of the file and its record comes back
 // unchanged in state, without a picture.
 //
+// A large file is read and counted band by band by the worker and one helper thread, each
+// holding a piece of a band at a time; both stop at the same interruption.
+//
 // RIP files are only read: the ink-cost block of the last counted file stays in memory
 // (LastInkCost()). Each preview folder is listed once and remembered while its modification time
 // stays the same, so a start-up with many jobs in one folder costs each job alike.

@@ -142,6 +142,7 @@ private slots:
     void countsMatchReference_data();
     void countsMatchReference();
     void inkCostBlockLeavesFileAlone();
+    void truncatedRasterLeavesRowsWhite_data();
     void truncatedRasterLeavesRowsWhite();
     void printerWithoutDropSizes_data();
     void printerWithoutDropSizes();
@@ -576,30 +577,51 @@ void TestPreviewWorker::inkCostBlockLeavesFileAlone()
     QCOMPARE(QFileInfo(path).lastModified(), modified);
 }
 
-// The file ends inside the seventh band: the rows drawn so far stay, the others are white, and
-// no ink cost is kept.
+void TestPreviewWorker::truncatedRasterLeavesRowsWhite_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("linesWritten");
+    QTest::newRow("ends inside the seventh band") << 800 << 100 << 50;
+    // Files large enough to be drawn by two threads.
+    QTest::newRow("large file, lines after the bands") << 7200 << 10000 << 5000;
+    QTest::newRow("large file, no lines after the bands") << 7200 << 9984 << 5000;
+}
+
+// The file ends inside a band: the rows drawn before it stay, the others are white, and no ink
+// cost is kept, whether lines follow the bands or not.
 void TestPreviewWorker::truncatedRasterLeavesRowsWhite()
 {
+    QFETCH(int, width);
+    QFETCH(int, lines);
+    QFETCH(int, linesWritten);
     RipGeometry g;
-    g.width = 800;
-    g.lines = 100;
-    std::vector<uint8_t> raster = MakeRaster(g, [](int p, int x, int) { return p == 2 && x < 400 ? 3 : 0; });
-    raster.resize(raster.size() / 2); // 50 of 100 lines
+    g.width = width;
+    g.lines = lines;
+    // Cyan on the left half of every line written.
+    const size_t planeLine = size_t(PrtPlaneLineBytes(g.width, g.bits));
+    std::vector<uint8_t> raster(planeLine * size_t(g.planes) * size_t(linesWritten), 0);
+    for (size_t line = 0; line < size_t(linesWritten); ++line)
+        std::fill_n(raster.begin() + std::ptrdiff_t((line * size_t(g.planes) + 2) * planeLine), planeLine / 2, 0xFF);
     const QString path = JobPath(QStringLiteral("short.prn"));
     QVERIFY(WriteRip(path, MakeTestHeader(g), raster));
+    const PreviewGeometry geometry = ComputePreviewGeometry(g.width, g.lines, g.bits, g.xdpi, g.ydpi);
+    const int firstWhite = int(linesWritten / geometry.rows);
+    QVERIFY(firstWhite > 0 && firstWhite < geometry.imageHeight);
+
     QPreviewPaintThread worker;
     LogCapture log;
     _PRNFILE_INFO* rec = NewRequest(path, ResolutionOnly(720, 720));
     QCOMPARE(Run(worker, rec), 2);
     delete rec;
     QCOMPARE(log.count(QStringLiteral("[UI]Error: failed to read from prn file.")), 1);
-    QCOMPARE(log.count(QStringLiteral("[UI]Error: failed to read last lines from prn file.")), 1);
+    QCOMPARE(log.count(QStringLiteral("[UI]Error: failed to read last lines from prn file.")),
+             geometry.remainder > 0 ? 1 : 0);
     QVERIFY(!worker.LastInkCost(nullptr));
     const QImage image(PreviewFolder() + QStringLiteral("/short.png"));
-    QCOMPARE(image.size(), QSize(100, 12));
-    QCOMPARE(image.pixel(0, 5), qRgb(0, 255, 255));
-    QCOMPARE(image.pixel(0, 6), qRgb(255, 255, 255));
-    QCOMPARE(image.pixel(0, 11), qRgb(255, 255, 255));
+    QCOMPARE(image.size(), QSize(int(geometry.imageWidth), int(geometry.imageHeight)));
+    for (int row = 0; row < image.height(); ++row)
+        QCOMPARE(image.pixel(0, row), row < firstWhite ? qRgb(0, 255, 255) : qRgb(255, 255, 255));
 }
 
 void TestPreviewWorker::printerWithoutDropSizes_data()
