@@ -642,6 +642,7 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
         }
     };
     {
+        // The helper takes the worker's scheduling as it is created: idle, beside a print.
         std::thread helper;
         if (works.size() > 1) {
             try {
