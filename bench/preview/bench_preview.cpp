@@ -172,15 +172,15 @@ private:
     bool m_ok;
 };
 
-// The set-up with the kernel chosen, or null (the benchmark skipped) when either failed.
-Setup* Prepare(benchmark::State& state, const KernelChoice& choice)
+// The set-up, or null (the benchmark skipped) when it failed or the kernel is not available.
+Setup* Prepare(benchmark::State& state, bool kernelAvailable)
 {
     Setup& s = TheSetup();
     if (!s.ok) {
         state.SkipWithError(s.error.c_str());
         return nullptr;
     }
-    if (!choice.ok()) {
+    if (!kernelAvailable) {
         state.SkipWithError("kernel not available on this processor");
         return nullptr;
     }
@@ -207,7 +207,7 @@ void PlainRead(benchmark::State& state)
 void PreviewOverRead(benchmark::State& state, inkcount::Kernel kernel)
 {
     const KernelChoice choice(kernel);
-    Setup* const ready = Prepare(state, choice);
+    Setup* const ready = Prepare(state, choice.ok());
     if (!ready)
         return;
     const Setup& s = *ready;
@@ -248,15 +248,10 @@ void PreviewOverRead(benchmark::State& state, inkcount::Kernel kernel)
 // kernels skip counting levels 3 on their own; other sizes (5, 9, 11) do not.
 void Count(benchmark::State& state, inkcount::Kernel kernel, bool printerSizes)
 {
-    Setup& s = TheSetup();
-    if (!s.ok) {
-        state.SkipWithError(s.error.c_str());
+    Setup* const ready = Prepare(state, inkcount::KernelAvailable(kernel));
+    if (!ready)
         return;
-    }
-    if (!inkcount::KernelAvailable(kernel)) {
-        state.SkipWithError("kernel not available on this processor");
-        return;
-    }
+    const Setup& s = *ready;
     std::vector<uint8_t> band(size_t(s.bandBytes));
     std::mt19937_64 rng(1);
     for (size_t i = 0; i + 8 <= band.size(); i += 8) {
@@ -278,15 +273,10 @@ void Count(benchmark::State& state, inkcount::Kernel kernel, bool printerSizes)
 // preview reads it, in pieces of 11 lines (512 KiB) each passed on while in the processor's cache.
 void CountAndSum(benchmark::State& state, inkcount::Kernel kernel, int lines)
 {
-    Setup& s = TheSetup();
-    if (!s.ok) {
-        state.SkipWithError(s.error.c_str());
+    Setup* const ready = Prepare(state, inkcount::KernelAvailable(kernel));
+    if (!ready)
         return;
-    }
-    if (!inkcount::KernelAvailable(kernel)) {
-        state.SkipWithError("kernel not available on this processor");
-        return;
-    }
+    const Setup& s = *ready;
     const size_t lineBytes = size_t(kWidth / 4);
     std::vector<uint8_t> piece(lineBytes * 4 * size_t(lines));
     std::mt19937_64 rng(2);

@@ -2,6 +2,7 @@
 
 #include "EngineProtocol.h"
 #include "JobInfo.h"
+#include "PrtFile.h"
 #include "QPrinterCfgParam.h"
 
 #include <JobPrint.h>
@@ -9,9 +10,6 @@
 
 #include <QFile>
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -30,22 +28,6 @@ qint64 readFully(QFile& file, char* buffer, qint64 length)
     qint64 got = 0;
     while (got < length) {
         const qint64 n = file.read(buffer + got, length - got);
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    return got;
-}
-
-// The same at a given position of the file: one system call per piece and no separate seek.
-// A position the file cannot go to reads nothing.
-qint64 readFullyAt(int fd, char* buffer, qint64 length, qint64 position)
-{
-    qint64 got = 0;
-    while (got < length) {
-        const ssize_t n = ::pread(fd, buffer + got, size_t(length - got), off_t(position + got));
-        if (n < 0 && errno == EINTR)
-            continue;
         if (n <= 0)
             break;
         got += n;
@@ -234,7 +216,7 @@ int PrintThread::sendForward(int fd, JP_HANDLE handle, qint64 fileSize, char* bu
         if (m_bShutdown.load())
             return EngineProtocol::eErr_SendData;
         const int length = int(qMin<qint64>(kChunkSize, fileSize - position));
-        if (readFullyAt(fd, buffer, length, position) != length)
+        if (ReadPrtBytesAt(fd, buffer, length, position) != length)
             return EngineProtocol::eErr_FileRead;
         position += length;
         if (Printer_Send(handle, buffer, length) != length)
@@ -249,7 +231,7 @@ int PrintThread::sendReverse(int fd, JP_HANDLE handle, qint64 fileSize, qint64 l
                              char* buffer, qint64 bufferSize)
 {
     char head[kHeaderSize] = {};
-    if (readFullyAt(fd, head, kHeaderSize, 0) != kHeaderSize)
+    if (ReadPrtBytesAt(fd, head, kHeaderSize, 0) != kHeaderSize)
         return EngineProtocol::eErr_FileRead;
     if (Printer_Send(handle, head, kHeaderSize) != kHeaderSize)
         return sendFailure();
@@ -260,7 +242,7 @@ int PrintThread::sendReverse(int fd, JP_HANDLE handle, qint64 fileSize, qint64 l
         const qint64 lines = qMin(linesPerRead, (end - kHeaderSize) / line);
         const qint64 start = end - lines * line;
         // A position the file cannot go to reads nothing: 4004.
-        if (readFullyAt(fd, buffer, lines * line, start) != lines * line)
+        if (ReadPrtBytesAt(fd, buffer, lines * line, start) != lines * line)
             return EngineProtocol::eErr_FileRead;
         for (qint64 k = lines - 1; k >= 0; --k) {
             if (m_bShutdown.load())

@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QIODevice>
 
+#include <cerrno>
+
+#include <unistd.h>
+
 qint64 ReadPrtHeader(QIODevice& device, _PRT_HEADER* out)
 {
     unsigned char bytes[kPrtHeaderSize] = {};
@@ -19,6 +23,20 @@ qint64 ReadPrtHeader(QIODevice& device, _PRT_HEADER* out)
         got += n;
     }
     *out = PrtHeaderFromBytes(bytes);
+    return got;
+}
+
+qint64 ReadPrtBytesAt(int fd, char* buffer, qint64 length, qint64 position)
+{
+    qint64 got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(fd, buffer + got, size_t(length - got), off_t(position + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
     return got;
 }
 

@@ -14,6 +14,10 @@ class QString;
 // read error (then *out is all zero).
 qint64 ReadPrtHeader(QIODevice& device, _PRT_HEADER* out);
 
+// Reads up to length bytes at a position of an open file, retrying interrupted reads; the
+// number read, fewer where the file ends (or cannot be read) before them.
+qint64 ReadPrtBytesAt(int fd, char* buffer, qint64 length, qint64 position);
+
 enum class PrtFileStatus
 {
     Ok = 0,

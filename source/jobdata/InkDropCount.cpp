@@ -361,49 +361,6 @@ INKCOUNT_AVX512 void CountAvx512(const uint8_t* data, size_t lineBytes, size_t l
         CountAvx512T<2, false>(data, lineBytes, lines, planes, dropSizes, counters);
 }
 
-// Samples of 64 bytes and more go through vectors, shorter ones through popcnt words.
-template <int Bits>
-INKCOUNT_AVX512 void SampleSumsAvx512T(const uint8_t* line, size_t samples, size_t bps, const uint8_t* limit,
-                                       int64_t* sums)
-{
-    if (bps < 64) {
-        SampleSumsT<HardwareCount, Bits>(line, samples, bps, limit, sums);
-        return;
-    }
-    const __m512i h = _mm512_set1_epi64(int64_t(kHigh));
-    for (size_t n = 0; n < samples; ++n) {
-        const uint8_t* p = line + n * bps;
-        __m512i acc = _mm512_setzero_si512();
-        __m512i high = _mm512_setzero_si512();
-        size_t i = 0;
-        for (; i + 64 <= bps; i += 64) {
-            const __m512i v = _mm512_loadu_si512(p + i);
-            acc = _mm512_add_epi64(acc, _mm512_popcnt_epi64(v));
-            if (Bits == 2)
-                high = _mm512_add_epi64(high, _mm512_popcnt_epi64(_mm512_and_si512(v, h)));
-        }
-        if (i < bps) {
-            const __mmask64 k = _cvtu64_mask64(~uint64_t(0) >> (64 - (bps - i)));
-            const __m512i v = _mm512_maskz_loadu_epi8(k, p + i);
-            acc = _mm512_add_epi64(acc, _mm512_popcnt_epi64(v));
-            if (Bits == 2)
-                high = _mm512_add_epi64(high, _mm512_popcnt_epi64(_mm512_and_si512(v, h)));
-        }
-        acc = _mm512_add_epi64(acc, high);
-        sums[n] += int64_t(SumLanes(acc));
-    }
-}
-
-INKCOUNT_AVX512 void SampleSumsAvx512(const uint8_t* line, size_t samples, size_t bps, int bits,
-                                      const uint8_t* limit, int64_t* sums)
-{
-    if (bits == 1)
-        SampleSumsAvx512T<1>(line, samples, bps, limit, sums);
-    else
-        SampleSumsAvx512T<2>(line, samples, bps, limit, sums);
-}
-
-
 // Lines summed per column block: 8-bit sums of the set bits of a byte hold 31 lines.
 constexpr size_t kLinesPerBlock = 31;
 
@@ -969,23 +926,15 @@ void AddSampleLevelSums(Kernel kernel, const uint8_t* line, size_t samples, size
         return;
 #if INKCOUNT_X86
     case Kernel::Popcnt:
-    case Kernel::Avx2: // samples are narrower than its vectors in every preview
-        SampleSumsPopcnt(line, samples, bytesPerSample, bits, limit, sums);
-        return;
+    case Kernel::Avx2: // samples are narrower than vectors in every preview
     case Kernel::Avx512:
-        SampleSumsAvx512(line, samples, bytesPerSample, bits, limit, sums);
+        SampleSumsPopcnt(line, samples, bytesPerSample, bits, limit, sums);
         return;
 #endif
     default:
         SampleSumsSwar(line, samples, bytesPerSample, bits, limit, sums);
         return;
     }
-}
-
-void AddSampleLevelSums(const uint8_t* line, size_t samples, size_t bytesPerSample, int bits, const uint8_t* limit,
-                        int64_t* sums)
-{
-    AddSampleLevelSums(ActiveKernel(), line, samples, bytesPerSample, bits, limit, sums);
 }
 
 void CountAndSumLines(Kernel kernel, const uint8_t* data, size_t lineBytes, size_t lines, int planes,

@@ -57,8 +57,6 @@ void CountDrops(const uint8_t* data, size_t lineBytes, size_t lines, int planes,
 // `limit` (exclusive), which must not lie before the end of the last sample.
 void AddSampleLevelSums(Kernel kernel, const uint8_t* line, size_t samples, size_t bytesPerSample, int bits,
                         const uint8_t* limit, int64_t* sums);
-void AddSampleLevelSums(const uint8_t* line, size_t samples, size_t bytesPerSample, int bits,
-                        const uint8_t* limit, int64_t* sums);
 
 // Counting and the sample sums in one pass. For each drawn plane c, the level sum of sample n
 // over the lines passed in is added to sums[c][n]. The word kernels add straight into the sums;

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -28,7 +27,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -85,31 +83,9 @@ struct BandWork
     uint8_t* data = nullptr; // the piece, on a cache line
     std::vector<int64_t> sums;
     std::vector<uint16_t> workspace;
-    inkcount::BandSamples samples;
-    inkcount::BandSamples* draw = nullptr;
+    inkcount::BandSamples samples; // its sums are the band's colour sums, drawn or not
     uint64_t counts[8] = {};
 };
-
-// n bytes at the offset, whole; false when the file ends before them or cannot be read.
-bool ReadAt(int fd, uint8_t* p, int64_t n, int64_t offset)
-{
-    while (n > 0) {
-        const ssize_t got = ::pread(fd, p, size_t(n), off_t(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        p += got;
-        n -= got;
-        offset += got;
-    }
-    return true;
-}
-
-bool StopRequested()
-{
-    return QThread::currentThread()->isInterruptionRequested();
-}
 
 // The folder a search or save uses: the one PreviewFileInfo names, the folder of the file it
 // names, or the current folder when it names nothing.
@@ -460,7 +436,6 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
     const int bits = header.nBitsPerPixel;
     const PreviewGeometry g =
         ComputePreviewGeometry(header.nWidth, header.nHeight, bits, header.nXDPI, header.nYDPI, m_nMaxPreviewSize);
-    m_nElongated = g.elongated ? 1 : 0;
 
     const int64_t lineBytes = PrtPlaneLineBytes(header);
     const int64_t rasterLineBytes = lineBytes * planes;
@@ -538,36 +513,37 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
     const int pixelMask = bits == 1 ? 1 : 3;
     const bool counting = CanCount(dropSizes, bits);
 
+    const bool drawing = bps > 0 && pixels;
     for (BandWork& w : works) {
-        if (bps > 0 && pixels) {
-            for (int c = 0; c < 4; ++c) {
+        for (int c = 0; c < 4; ++c)
+            w.samples.sums[c] = w.sums.data() + c * imageWidth;
+        if (drawing) {
+            for (int c = 0; c < 4; ++c)
                 w.samples.planes[c] = drawn[c];
-                w.samples.sums[c] = &w.sums[size_t(c * imageWidth)];
-            }
             w.samples.samples = size_t(imageWidth);
             w.samples.bytesPerSample = size_t(bps);
             w.samples.workspace = w.workspace.data();
-            w.draw = &w.samples;
         }
     }
 
     // Counts and draws one band; false when it could not be read whole (nothing kept of it).
     auto drawBand = [&](BandWork& w, int64_t row) {
-        int64_t* const colour[4] = {w.sums.data(), w.sums.data() + imageWidth, w.sums.data() + 2 * imageWidth,
-                                    w.sums.data() + 3 * imageWidth};
+        inkcount::BandSamples* const draw = drawing ? &w.samples : nullptr;
+        int64_t* const* const colour = w.samples.sums;
         uint64_t bandCounts[8] = {};
         std::fill(w.sums.begin(), w.sums.end(), 0);
         const int64_t bandStart = rasterStart + row * bandBytes;
         for (int64_t first = 0; first < g.rows; first += linesPerPiece) {
             const int64_t pieceLines = std::min(linesPerPiece, g.rows - first);
             const int64_t pieceBytes = pieceLines * rasterLineBytes;
-            if (!ReadAt(fd, w.data, pieceBytes, bandStart + first * rasterLineBytes)) {
-                inkcount::DiscardSamples(w.draw);
+            if (ReadPrtBytesAt(fd, reinterpret_cast<char*>(w.data), pieceBytes, bandStart + first * rasterLineBytes)
+                != pieceBytes) {
+                inkcount::DiscardSamples(draw);
                 return false;
             }
-            if (counting || w.draw)
+            if (counting || draw)
                 inkcount::CountAndSumLines(w.data, size_t(lineBytes), size_t(pieceLines), planes, dropSizes, bits,
-                                           counting ? bandCounts : nullptr, w.draw);
+                                           counting ? bandCounts : nullptr, draw);
             if (!pixels)
                 continue;
             if (bps > 0) {
@@ -600,7 +576,7 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
             for (int j = 0; j < 8; ++j)
                 w.counts[j] += bandCounts[j];
         }
-        inkcount::FoldSamples(w.draw);
+        inkcount::FoldSamples(draw);
         if (!pixels)
             return true;
 
@@ -689,7 +665,7 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
     int64_t offset = rasterStart + imageHeight * bandBytes;
     uint8_t* const data = works[0].data;
     while (remaining > 0) {
-        if (StopRequested())
+        if (owner->isInterruptionRequested())
             return -1;
         const int64_t chunkLines = std::min(remaining, g.rows);
         uint64_t chunkCounts[8] = {};
@@ -697,7 +673,7 @@ int QPreviewPaintThread::MakePreview(_PRNFILE_INFO* pPrnFile, QFile& file, const
         for (int64_t first = 0; first < chunkLines; first += linesPerPiece) {
             const int64_t pieceLines = std::min(linesPerPiece, chunkLines - first);
             const int64_t pieceBytes = pieceLines * rasterLineBytes;
-            if (!ReadAt(fd, data, pieceBytes, offset)) {
+            if (ReadPrtBytesAt(fd, reinterpret_cast<char*>(data), pieceBytes, offset) != pieceBytes) {
                 chunkRead = false;
                 break;
             }

@@ -123,7 +123,6 @@ private:
     static bool CanCount(const int* dropSizes, int bits);
 
     const int m_nMaxPreviewSize = 400;
-    int m_nElongated = 0;
     QPrinterCfgParam* m_pCfgParam = nullptr;
     uint64_t m_nInkCost[8] = {};
 
