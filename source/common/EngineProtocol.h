@@ -55,6 +55,26 @@ struct EngineProtocol
         eState_Count
     };
 
+    // Traps the engine passes on to the job page (the first argument of signal_trap).
+    enum eTrap
+    {
+        eTrap_Connected = 1,
+        eTrap_Disconnected = 2,
+        eTrap_FirmwareStarted = 3,
+        eTrap_FirmwareFailed = 4,
+        eTrap_FirmwareDone = 5,
+        eTrap_PrintAborted1 = 6, // four traps of an aborted print, taken alike
+        eTrap_PrintAborted2 = 7,
+        eTrap_PrintAborted3 = 8,
+        eTrap_PrintAborted4 = 9,
+        eTrap_Alarm = 10,
+        eTrap_PauseButtonPressed = 11,
+        eTrap_PauseButtonReleased = 12,
+        eTrap_NegativePressure = 13,
+        eTrap_InkBarrels = 14,
+        eTrap_PeripheralVersion = 15
+    };
+
     // Request types of the print request and of its answer.
     enum ePrintRequest
     {

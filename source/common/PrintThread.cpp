@@ -18,8 +18,6 @@
 
 namespace {
 
-
-
 static_assert(PrintThread::kMaxPathBytes == JP_MULTI_IMAGE_MAX_PATH, "placement path room");
 
 // Reads exactly length bytes unless the file ends or fails first.
@@ -85,23 +83,20 @@ void PrintThread::finish(_stuTransParam* p)
 // was off line even once has lost the job, whatever it reports afterwards: 4002 as well.
 int PrintThread::waitForBoard()
 {
-    int offlinePolls = 0;
-    bool wasOffline = false;
+    boardpoll::OfflineWatch offline;
     for (;;) {
         if (m_bShutdown.load())
             return EngineProtocol::eErr_Offline;
         const int status = GetBoardStatus();
         if (status == JP_STATUS_READY || status == JP_STATUS_FINISHED)
             break;
-        offlinePolls = status == JP_STATUS_OFFLINE ? offlinePolls + 1 : 0;
-        wasOffline = wasOffline || status == JP_STATUS_OFFLINE;
-        if (offlinePolls >= kOfflinePolls)
+        if (offline.note(status))
             return EngineProtocol::eErr_Offline;
         if (!sleepUnlessShutdown(kPollIntervalMs))
             return EngineProtocol::eErr_Offline;
     }
     sleepUnlessShutdown(kSettleMs);
-    return wasOffline ? EngineProtocol::eErr_Offline : EngineProtocol::eResult_Ok;
+    return offline.seen ? EngineProtocol::eErr_Offline : EngineProtocol::eResult_Ok;
 }
 
 int PrintThread::sendFailure()

@@ -4,6 +4,7 @@
 // the RIP file to the board (front to back, or header first and then the raster lines from
 // the last), or hands the board a layout of copies of the file.
 
+#include "BoardPolling.h"
 #include "PrtHeader.h"
 #include "TransParam.h"
 
@@ -24,9 +25,9 @@ class PrintThread : public QObject
 public:
     static constexpr int kHeaderSize = 84;
     static constexpr int kChunkSize = 65536;       // unit of a forward transfer
-    static constexpr int kPollIntervalMs = 200;    // between two board-status queries
-    static constexpr int kSettleMs = 200;          // after the board reports ready or finished
-    static constexpr int kOfflinePolls = 5;        // polls of status 0 in a row that end the wait
+    static constexpr int kPollIntervalMs = boardpoll::kPollIntervalMs;
+    static constexpr int kSettleMs = boardpoll::kSettleMs;
+    static constexpr int kOfflinePolls = boardpoll::kOfflinePolls;
     static constexpr int kMaxPathBytes = 263;      // path room in a placement record
 
     PrintThread();

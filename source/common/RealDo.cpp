@@ -19,8 +19,6 @@
 
 namespace {
 
-
-
 constexpr int kMaxHeadRows = 8;
 constexpr int kMaxHeadCount = 16;
 

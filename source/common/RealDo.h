@@ -4,6 +4,7 @@
 // Lives on the hardware thread; runs print events and maintenance commands, watches the board
 // with timers and owns the print thread that streams RIP files.
 
+#include "BoardPolling.h"
 #include "EngineProtocol.h"
 #include "TransParam.h"
 
@@ -36,7 +37,7 @@ public:
     static constexpr int kDelayOffMs = 2000;
     static constexpr int kPauseResumeWaitMs = 2000;
     static constexpr int kRefusedExtraWaitMs = 1000;
-    static constexpr int kOfflinePolls = 5; // status 0 this many times in a row: off line
+    static constexpr int kOfflinePolls = boardpoll::kOfflinePolls;
 
     RealDo(int nPrinterId, int nParam);
     ~RealDo() override;

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int kPollIntervalMs = 200;
-constexpr int kSettleMs = 200;
-
 // Board pattern code of each calibration type, by the index of the calibration page's list.
 constexpr int kPatternCodes[] = {1, 2, 3, 4, 5, 6, 9, 13, 22, 15, 16, 18};
 constexpr int kPatternCount = int(sizeof(kPatternCodes) / sizeof(kPatternCodes[0]));
@@ -84,22 +81,19 @@ bool RealDo::do_calibrationPrint(int* pnError)
     // The board reports ready or finished when the pattern is done or was aborted; off line
     // or at shutdown the wait ends as a failure.
     // A board that was off line even once has lost the pattern: a failure (4002) too.
-    int offlinePolls = 0;
-    bool wasOffline = false;
+    boardpoll::OfflineWatch offline;
     for (;;) {
         const int status = GetBoardStatus();
         if (status == JP_STATUS_READY || status == JP_STATUS_FINISHED)
             break;
-        offlinePolls = status == JP_STATUS_OFFLINE ? offlinePolls + 1 : 0;
-        wasOffline = wasOffline || status == JP_STATUS_OFFLINE;
-        if (offlinePolls >= kOfflinePolls || !sleepUnlessShutdown(kPollIntervalMs)) {
+        if (offline.note(status) || !sleepUnlessShutdown(boardpoll::kPollIntervalMs)) {
             emit signal_printCompleted();
             return false;
         }
     }
-    sleepUnlessShutdown(kSettleMs);
+    sleepUnlessShutdown(boardpoll::kSettleMs);
     emit signal_printCompleted();
-    if (wasOffline) {
+    if (offline.seen) {
         if (pnError)
             *pnError = EngineProtocol::eErr_Offline;
         return false;

@@ -80,22 +80,20 @@ bool RealDo::cmd_updateFirmware(_stuTransParam* p)
     // ends as a failure.
     // An update that ends ready but with a board error failed midway: it is not a success.
     // A board that was off line even once during the update cannot vouch for it: 4002.
-    int offlinePolls = 0;
-    bool wasOffline = false;
+    boardpoll::OfflineWatch offline;
     for (;;) {
         const int status = GetBoardStatus();
         const int boardError = GetBoardError();
-        offlinePolls = status == JP_STATUS_OFFLINE ? offlinePolls + 1 : 0;
-        wasOffline = wasOffline || status == JP_STATUS_OFFLINE;
+        const bool offlineTooLong = offline.note(status);
         const bool slept = sleepUnlessShutdown(kFirmwarePollMs);
         if (status == JP_STATUS_READY) {
-            if (wasOffline)
+            if (offline.seen)
                 storeResult(p, EngineProtocol::eErr_Offline);
             else if (boardError != 0)
                 storeResult(p, EngineProtocol::eErr_UpgradeBoard);
             break;
         }
-        if (offlinePolls >= kOfflinePolls || !slept) {
+        if (offlineTooLong || !slept) {
             storeResult(p, EngineProtocol::eErr_Offline);
             break;
         }

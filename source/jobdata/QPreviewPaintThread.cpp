@@ -1,6 +1,7 @@
 #include "QPreviewPaintThread.h"
 
 #include "InkDropCount.h"
+#include "ModelFolders.h"
 #include "PrinterGlobals.h"
 #include "ProgramLog.h"
 #include "PrtFile.h"
@@ -184,7 +185,7 @@ PreviewGeometry ComputePreviewGeometry(int width, int lines, int bitsPerPixel, i
 void PreviewDropSizes(int nPrinterId, int dropSizes[3])
 {
     dropSizes[0] = dropSizes[1] = dropSizes[2] = -1;
-    if (nPrinterId < 0 || nPrinterId > 250)
+    if (!IsValidPrinterId(nPrinterId))
         return;
     switch (DropKind(nPrinterId)) {
     case 1:

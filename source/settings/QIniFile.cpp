@@ -328,9 +328,9 @@ bool QIniFile::SetValue(const QString& section, const QString& key, const QStrin
         valueEnd = semicolon;
     text.replace(equals + 1, valueEnd - (equals + 1), local->fromUnicode(value));
 
-    if (!QFileInfo(m_strPath).isWritable() || IsMarkedReadOnly(m_strPath))
+    if (!QFileInfo(m_strPath).isWritable())
         return false;
-    return WriteFileAtomically(m_strPath, text);
+    return SaveWholeFile(m_strPath, text);
 }
 
 bool QIniFile::SetInt(const QString& section, const QString& key, int value)

@@ -16,8 +16,6 @@ namespace {
 constexpr int kFileCount = 2;
 const char* const kFileNames[kFileCount] = {"printer.ini", "PrinterH1.ini"};
 
-// Guards the instance table and every creation, reload and final release of a store.
-
 bool IsValidIndex(int nIndex)
 {
     return nIndex >= 0 && nIndex < kFileCount;

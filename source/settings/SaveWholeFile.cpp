@@ -24,6 +24,8 @@ bool WriteFileAtomically(const QString& strPath, const QByteArray& bytes, QStrin
     return false;
 }
 
+namespace {
+
 bool IsMarkedReadOnly(const QString& strPath)
 {
     const QFileInfo info(strPath);
@@ -31,6 +33,8 @@ bool IsMarkedReadOnly(const QString& strPath)
         QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return info.exists() && !(info.permissions() & writeBits);
 }
+
+} // namespace
 
 bool SaveWholeFile(const QString& strPath, const QByteArray& bytes, QString* pError)
 {

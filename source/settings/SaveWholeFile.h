@@ -8,9 +8,6 @@
 // On failure *pError (when given) says why.
 bool WriteFileAtomically(const QString& strPath, const QByteArray& bytes, QString* pError = nullptr);
 
-// True for an existing file whose write permission bits are all cleared: such a file stays as it
-// is, even for a user the system would let write it.
-bool IsMarkedReadOnly(const QString& strPath);
-
-// WriteFileAtomically, refusing a file marked read-only.
+// WriteFileAtomically, refusing an existing file whose write permission bits are all cleared:
+// such a file stays as it is, even for a user the system would let write it.
 bool SaveWholeFile(const QString& strPath, const QByteArray& bytes, QString* pError = nullptr);

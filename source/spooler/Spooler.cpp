@@ -461,15 +461,15 @@ void Spooler::slot_trap(int nTrapId, _stuTransParam* p)
 {
     int event = -1;
     switch (nTrapId) {
-    case 1: event = eEvent_Connected; break;
-    case 2: event = eEvent_Disconnected; break;
-    case 6:
-    case 7:
-    case 8:
-    case 9: event = eEvent_PrintError; break;
-    case 10: event = eEvent_AlarmOccured; break;
-    case 11: event = eEvent_UrgentStopped; break;
-    case 12: event = eEvent_UrgentStoppedResume; break;
+    case eTrap_Connected: event = eEvent_Connected; break;
+    case eTrap_Disconnected: event = eEvent_Disconnected; break;
+    case eTrap_PrintAborted1:
+    case eTrap_PrintAborted2:
+    case eTrap_PrintAborted3:
+    case eTrap_PrintAborted4: event = eEvent_PrintError; break;
+    case eTrap_Alarm: event = eEvent_AlarmOccured; break;
+    case eTrap_PauseButtonPressed: event = eEvent_UrgentStopped; break;
+    case eTrap_PauseButtonReleased: event = eEvent_UrgentStoppedResume; break;
     default: break;
     }
 
@@ -477,7 +477,7 @@ void Spooler::slot_trap(int nTrapId, _stuTransParam* p)
     if (event >= 0)
         action = finiteStateMachine(event);
 
-    if (nTrapId == 12 && action != eAction_UrgentResume)
+    if (nTrapId == eTrap_PauseButtonReleased && action != eAction_UrgentResume)
         delete p;
     else
         emit signal_trap(nTrapId, p);

@@ -53,6 +53,16 @@ const Entry kEntries[] = {
 
 #undef JP_ENTRY
 
+// A write goes to path + kTempInfix + the writer's process id, then is renamed over path.
+constexpr const char* kTempInfix = ".tmp";
+
+// The folder of a path: "." for a bare name, "/" for a file at the root.
+std::string parentDir(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -192,7 +202,7 @@ bool readFile(const std::string& path, std::string& content)
 
 bool writeFileAtomically(const std::string& path, const std::string& content, std::string* error)
 {
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    const std::string tmp = path + kTempInfix + std::to_string(::getpid());
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + " " + tmp + ": " + std::strerror(errno);
         ::unlink(tmp.c_str());
@@ -222,12 +232,11 @@ bool writeFileAtomically(const std::string& path, const std::string& content, st
     return true;
 }
 
-// The temporary file of a write is path + ".tmp" + the writer's process id.
 int removeWriteLeftovers(const std::string& path)
 {
     const auto slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp";
+    const std::string dir = parentDir(path);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTempInfix;
     DIR* d = ::opendir(dir.c_str());
     if (!d) return 0;
     int removed = 0;
@@ -253,9 +262,7 @@ std::string executableDir()
     char buf[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return ".";
-    std::string p(buf, static_cast<std::size_t>(n));
-    const auto slash = p.rfind('/');
-    return slash == std::string::npos ? std::string(".") : p.substr(0, slash == 0 ? 1 : slash);
+    return parentDir(std::string(buf, static_cast<std::size_t>(n)));
 }
 
 std::uint32_t crc32(const void* data, std::size_t len, std::uint32_t crc)

@@ -1,6 +1,7 @@
 #include "QFolderView.h"
 
 #include "PrinterGlobals.h"
+#include "PrnFileInfo.h"
 
 #include <QGraphicsScene>
 #include <QLinearGradient>
@@ -25,13 +26,13 @@ void QFolderItem::SetFileInfo(QString path, int state)
 QString QFolderItem::StateText(int state)
 {
     switch (state) {
-    case 0: return QObject::tr("No File\nSelected");
-    case 1: return QObject::tr("Loading...");
-    case 3: return QObject::tr("File\nNot Exist");
-    case 4: return QObject::tr("File\nCan't Open");
-    case 5: return QObject::tr("Resolution\nError");
-    case 6: return QObject::tr("Color count\nError");
-    case 7: return QObject::tr("Preivew\nAuto Off");
+    case PrnStateNoFile: return QObject::tr("No File\nSelected");
+    case PrnStateNew: return QObject::tr("Loading...");
+    case PrnStateMissing: return QObject::tr("File\nNot Exist");
+    case PrnStateUnreadable: return QObject::tr("File\nCan't Open");
+    case PrnStateResolution: return QObject::tr("Resolution\nError");
+    case PrnStateColorCount: return QObject::tr("Color count\nError");
+    case PrnStatePreviewOff: return QObject::tr("Preivew\nAuto Off");
     default: return QString();
     }
 }
@@ -59,7 +60,7 @@ void QFolderItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* optio
     painter->setBrush(gradient);
     painter->drawRoundedRect(bounds, 3, 3, Qt::AbsoluteSize);
 
-    if (m_nState == 2) {
+    if (m_nState == PrnStatePreviewReady) {
         QPixmap picture;
         if (picture.load(m_strPath) && w > 10 && h > 10) {
             picture = picture.scaled(w - 10, h - 10, Qt::KeepAspectRatio, Qt::FastTransformation);

@@ -1,8 +1,6 @@
 #include "QQuickPrint.h"
 
 #include "EngineProtocol.h"
-#include "JobInfo.h"
-#include "JobPrint.h"
 #include "NoFocusDelegate.h"
 #include "ParvexMessage.h"
 #include "PrinterGlobals.h"
@@ -141,8 +139,8 @@ int QQuickPrint::Initialize()
     const int nPass = m_pCfgParam->get_nPass();
     ui.q_comBoxPass->setCurrentIndex(nPass - 1);
     ui.q_editStep->setText(QStringLiteral("%1").arg(m_pCfgParam->get_nPassStepArray(nPass - 1)));
-    ui.q_editPagerHeader->setText(MillimetreText(m_pCfgParam->get_fYOrigin() * 25.4));
-    ui.q_editMargin_Konica->setText(MillimetreText(m_pCfgParam->get_fXOrigin() * 25.4));
+    ui.q_editPagerHeader->setText(MillimetreText(m_pCfgParam->get_fYOrigin() * kMmPerInch));
+    ui.q_editMargin_Konica->setText(MillimetreText(m_pCfgParam->get_fXOrigin() * kMmPerInch));
     ui.q_chkIsUseFileSet->setChecked(!m_pCfgParam->get_bUsePrinterSetting());
 
     if (m_pCfgParam->get_PrinterType() == 1) {
@@ -260,7 +258,7 @@ int QQuickPrint::Initialize()
             emit signal_ErrorMessage(210, QStringLiteral("QUpgradedialog::Initialize"), QString());
     }
 
-    ClearLabelPrnInfo(0, false);
+    ClearLabelPrnInfo(PrnStateNoFile, false);
 
     QWidget* const hiddenForGood[] = {ui.q_lbCarSpeed, ui.q_lbMediaType, ui.q_lbPassNum, ui.q_lbPrintHeight,
                                       ui.q_lbProductivity, ui.label_10, ui.label_6, ui.label_8,
@@ -404,8 +402,8 @@ QString QQuickPrint::SizeText(const _PRNFILE_INFO& prnFile) const
         dWidth = double(h.nWidth) / h.nXDPI / 12.0;
         dHeight = double(h.nHeight) / h.nYDPI / 12.0;
     } else {
-        dWidth = double(h.nWidth) / h.nXDPI * 25.4 / 1000.0;
-        dHeight = double(h.nHeight) / h.nYDPI * 25.4 / 1000.0;
+        dWidth = double(h.nWidth) / h.nXDPI * kMmPerInch / 1000.0;
+        dHeight = double(h.nHeight) / h.nYDPI * kMmPerInch / 1000.0;
     }
     return QStringLiteral("%1*%2").arg(dWidth, 0, 'f', 2).arg(dHeight, 0, 'f', 2);
 }
@@ -623,7 +621,7 @@ void QQuickPrint::RemovePrnRow(int nRow)
         m_nCurrentRow = PendingCount() - 1;
 
     if (m_nCurrentRow == -1)
-        ClearLabelPrnInfo(0, false);
+        ClearLabelPrnInfo(PrnStateNoFile, false);
     else if (bRemovedCurrent)
         slot_ResetLabelPrnInfo(m_listPrinting[m_nCurrentRow]);
 }
@@ -840,7 +838,10 @@ void QQuickPrint::slot_FreshOutputInfo(bool bFlushProgress)
 
     const int nResult = param.GetResult(0);
     if (nResult != 0) {
-        ClearLabelPrnInfo(nResult == EngineProtocol::eErr_ColorCount ? 6 : nResult == EngineProtocol::eErr_Resolution ? 5 : 4, true);
+        ClearLabelPrnInfo(nResult == EngineProtocol::eErr_ColorCount   ? PrnStateColorCount
+                          : nResult == EngineProtocol::eErr_Resolution ? PrnStateResolution
+                                                                       : PrnStateUnreadable,
+                          true);
         return;
     }
     int nPass = 0;

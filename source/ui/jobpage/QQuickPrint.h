@@ -299,12 +299,15 @@ public slots:
     void slot_ResetLabelPrnInfo(_PRNFILE_INFO& prnFile);
 
 private:
+    // The alarm code of a car collision, which the board reports as result code 4015.
+    static constexpr int kAlarmCarCollision = 1000;
     void SendSimpleRequest(int nRequest);
     // Pause or resume: the status shown at once, the engine state it needs, the waiting text.
     void RequestPauseOrResume(int nUiStatus, int nEngineState, const QString& strWaiting, int nRequest);
     void SetStartButton(const QString& strIcon, const QString& strText);
-    // The UI printer state (0 when there is no status object).
+    // The UI printer state, and the one before it (0 when there is no status object).
     int UiStatus() const;
+    int PreviousUiStatus() const;
     void SetUiStatus(int nStatus);
     // The engine's state through the blocking peek; 0 (off line) when no engine answers.
     int PeekEngineState();

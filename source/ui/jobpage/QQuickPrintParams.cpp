@@ -28,6 +28,17 @@ bool ReadNumberBeforeUnit(const QString& strText, const QString& strUnit, double
     return bOk;
 }
 
+// The number of a length edit, which is always in millimetres whatever unit the page shows,
+// written back with two decimals and the unit.
+bool ReadMillimetreEdit(QLineEdit* pEdit, double* pValue)
+{
+    const QString strUnit = QQuickPrint::tr("mm");
+    if (!ReadNumberBeforeUnit(pEdit->text(), strUnit, pValue))
+        return false;
+    pEdit->setText(QStringLiteral("%1%2").arg(QString::number(*pValue, 'f', 2), strUnit));
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -84,22 +95,17 @@ void QQuickPrint::slot_PrintDirectionChange(int nIdenx)
 
 void QQuickPrint::slot_MarginChange()
 {
-    // Always millimetres, whatever unit the page shows.
-    const QString strUnit = tr("mm");
     double dValue = 0.0;
-    if (!m_pCfgParam || !ReadNumberBeforeUnit(m_pUi->q_editMargin_Konica->text(), strUnit, &dValue))
+    if (!m_pCfgParam || !ReadMillimetreEdit(m_pUi->q_editMargin_Konica, &dValue))
         return;
-    m_pUi->q_editMargin_Konica->setText(QStringLiteral("%1%2").arg(QString::number(dValue, 'f', 2), strUnit));
     m_pCfgParam->set_fXOrigin(dValue / kMmPerInch);
 }
 
 void QQuickPrint::slot_PageHeaderChange()
 {
-    const QString strUnit = tr("mm");
     double dValue = 0.0;
-    if (!m_pCfgParam || !ReadNumberBeforeUnit(m_pUi->q_editPagerHeader->text(), strUnit, &dValue))
+    if (!m_pCfgParam || !ReadMillimetreEdit(m_pUi->q_editPagerHeader, &dValue))
         return;
-    m_pUi->q_editPagerHeader->setText(QStringLiteral("%1%2").arg(QString::number(dValue, 'f', 2), strUnit));
     m_pCfgParam->set_fYOrigin(dValue / kMmPerInch);
 }
 

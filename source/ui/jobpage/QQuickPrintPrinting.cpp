@@ -25,10 +25,21 @@
 
 namespace {
 
-constexpr int kAlarmCarCollision = 1000;
-
 // Progress values below this count as none.
 constexpr double kProgressEpsilon = 0.001;
+
+// One reading of the UI printer status, from the page's own status object or a borrowed one.
+int ReadUiStatus(QPrinterStatus* pOwn, int (QPrinterStatus::*read)())
+{
+    if (pOwn)
+        return (pOwn->*read)();
+    QPrinterStatus* pStatus = QPrinterStatus::GetInstance();
+    if (!pStatus)
+        return WB_STATUS_NOTSETUP;
+    const int nStatus = (pStatus->*read)();
+    pStatus->Release();
+    return nStatus;
+}
 
 } // namespace
 
@@ -37,14 +48,12 @@ constexpr double kProgressEpsilon = 0.001;
 
 int QQuickPrint::UiStatus() const
 {
-    if (m_pPrinterStatus)
-        return m_pPrinterStatus->GetStatus();
-    QPrinterStatus* pStatus = QPrinterStatus::GetInstance();
-    if (!pStatus)
-        return WB_STATUS_NOTSETUP;
-    const int nStatus = pStatus->GetStatus();
-    pStatus->Release();
-    return nStatus;
+    return ReadUiStatus(m_pPrinterStatus, &QPrinterStatus::GetStatus);
+}
+
+int QQuickPrint::PreviousUiStatus() const
+{
+    return ReadUiStatus(m_pPrinterStatus, &QPrinterStatus::GetPreviousStatus);
 }
 
 void QQuickPrint::SetUiStatus(int nStatus)
@@ -318,10 +327,7 @@ void QQuickPrint::ShowAnswerState(int nStatus)
         // The board went off line: the job ends here, unfinished (or stopped, when Stop came
         // first), and the display changes back when the board's link comes up again.
         if (nStatus == WB_STATUS_IDLE && m_nPrintingRow >= 0) {
-            QPrinterStatus* pStatus = m_pPrinterStatus ? m_pPrinterStatus : QPrinterStatus::GetInstance();
-            const bool bStopped = pStatus && pStatus->GetPreviousStatus() == WB_STATUS_TERMINATING;
-            if (pStatus && pStatus != m_pPrinterStatus)
-                pStatus->Release();
+            const bool bStopped = PreviousUiStatus() == WB_STATUS_TERMINATING;
             FinishPrintingJob(bStopped ? WB_STATUS_TERMINATING : WB_STATUS_OFFLINE);
         }
         return;
@@ -472,11 +478,7 @@ void QQuickPrint::FinishPrintingJob(int nPrevious)
 
 void QQuickPrint::RecordFinishedJob()
 {
-    QPrinterStatus* pStatus = m_pPrinterStatus ? m_pPrinterStatus : QPrinterStatus::GetInstance();
-    const int nPrevious = pStatus ? pStatus->GetPreviousStatus() : WB_STATUS_NOTSETUP;
-    if (pStatus && pStatus != m_pPrinterStatus)
-        pStatus->Release();
-    RecordFinishedJob(nPrevious);
+    RecordFinishedJob(PreviousUiStatus());
 }
 
 void QQuickPrint::RecordFinishedJob(int nPrevious)

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kAlarmCarCollision = 1000;
 constexpr int kAlarmInkTanks = 6;
 
 } // namespace
@@ -29,29 +28,29 @@ void QQuickPrint::slot_trap(int eTrapId, _stuTransParam* pTransParam)
 
     QString strText;
     switch (eTrapId) {
-    case 1:
+    case EngineProtocol::eTrap_Connected:
         emit signal_ErrorMessage(0, tr("Connected to printer successfully."), QString());
         updatePrinterStatus(WB_STATUS_IDLE);
         emit signal_calibrationResponse(3);
         break;
-    case 2:
+    case EngineProtocol::eTrap_Disconnected:
         emit signal_ErrorMessage(2, strCause + tr("the printer turns into OFFLINE mode."), QString());
         updatePrinterStatus(WB_STATUS_OFFLINE);
         emit signal_calibrationResponse(6);
         break;
-    case 3:
+    case EngineProtocol::eTrap_FirmwareStarted:
         if (m_pUpgradeBiosDlg)
             m_pUpgradeBiosDlg->Start();
         emit signal_ErrorMessage(0, tr("Updating the printer firmware, it will take about 1 minute, please wait..."),
                                  QString());
         break;
-    case 4:
+    case EngineProtocol::eTrap_FirmwareFailed:
         strText = tr("Firmware updating failed, please contact technical support.");
         if (m_pUpgradeBiosDlg)
             m_pUpgradeBiosDlg->UpgradeFailed(strText);
         emit signal_ErrorMessage(2, strText, QString());
         break;
-    case 5: {
+    case EngineProtocol::eTrap_FirmwareDone: {
         double dVersion = 0.0;
         if (pTransParam)
             pTransParam->GetDouble(&dVersion, 0);
@@ -62,10 +61,10 @@ void QQuickPrint::slot_trap(int eTrapId, _stuTransParam* pTransParam)
                                  QString());
         break;
     }
-    case 6:
-    case 7:
-    case 8:
-    case 9:
+    case EngineProtocol::eTrap_PrintAborted1:
+    case EngineProtocol::eTrap_PrintAborted2:
+    case EngineProtocol::eTrap_PrintAborted3:
+    case EngineProtocol::eTrap_PrintAborted4:
         emit signal_ErrorMessage(2, strCause + tr(" Printing was terminated."), QString());
         updatePrinterStatus(WB_STATUS_IDLE);
         emit signal_calibrationResponse(5);
@@ -74,7 +73,7 @@ void QQuickPrint::slot_trap(int eTrapId, _stuTransParam* pTransParam)
             slot_requestForClearAlarm(strText, kAlarmCarCollision);
         }
         break;
-    case 10: {
+    case EngineProtocol::eTrap_Alarm: {
         int nAlarmCode = 0;
         if (pTransParam)
             pTransParam->GetInt(&nAlarmCode, 0);
@@ -84,15 +83,15 @@ void QQuickPrint::slot_trap(int eTrapId, _stuTransParam* pTransParam)
         slot_requestForClearAlarm(strText, nAlarmCode);
         break;
     }
-    case 11:
+    case EngineProtocol::eTrap_PauseButtonPressed:
         emit signal_ErrorMessage(2, tr("Pause button on machine was pressed."), QString());
         updatePrinterStatus(WB_STATUS_MACHINEPAUSED);
         break;
-    case 12:
+    case EngineProtocol::eTrap_PauseButtonReleased:
         emit signal_ErrorMessage(0, tr("Pause button on machine was released."), QString());
         updatePrinterStatus(WB_STATUS_RESUMED);
         break;
-    case 13: {
+    case EngineProtocol::eTrap_NegativePressure: {
         int nValue = 0;
         if (pTransParam)
             pTransParam->GetInt(&nValue, 0);
@@ -100,7 +99,7 @@ void QQuickPrint::slot_trap(int eTrapId, _stuTransParam* pTransParam)
         emit signal_NegPressureChanged(1, -nValue / 100.0);
         break;
     }
-    case 14: {
+    case EngineProtocol::eTrap_InkBarrels: {
         // Every barrel counts as ready when the report carries no bits.
         int nBits = -1;
         if (pTransParam)
@@ -110,7 +109,7 @@ void QQuickPrint::slot_trap(int eTrapId, _stuTransParam* pTransParam)
         slot_InkBarrelOnlineStatus();
         break;
     }
-    case 15: {
+    case EngineProtocol::eTrap_PeripheralVersion: {
         double dVersion = 0.0;
         if (pTransParam)
             pTransParam->GetDouble(&dVersion, 0);
@@ -176,13 +175,13 @@ void QQuickPrint::slot_promptPrinterBusy(int nStatus, bool bPopup)
 {
     QString strState;
     switch (nStatus) {
-    case 0: strState = tr("offline"); break;
-    case 1: strState = tr("idle"); break;
-    case 2: strState = tr("printing"); break;
-    case 3: strState = tr("paused"); break;
-    case 4: strState = tr("immediately paused"); break;
-    case 5: strState = tr("maintaining"); break;
-    case 6: strState = tr("out of order"); break;
+    case EngineProtocol::eState_Offline: strState = tr("offline"); break;
+    case EngineProtocol::eState_Idle: strState = tr("idle"); break;
+    case EngineProtocol::eState_Printing: strState = tr("printing"); break;
+    case EngineProtocol::eState_Paused: strState = tr("paused"); break;
+    case EngineProtocol::eState_UrgentPaused: strState = tr("immediately paused"); break;
+    case EngineProtocol::eState_Maintain: strState = tr("maintaining"); break;
+    case EngineProtocol::eState_Syserror: strState = tr("out of order"); break;
     default: return;
     }
     const QString strText = tr("The printer is %1, please retry later.").arg(strState);

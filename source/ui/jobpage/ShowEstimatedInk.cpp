@@ -49,7 +49,7 @@ QString ShowEstimatedInk::JobLengthText(const _PRNFILE_INFO& prnFile, int system
     const double lines = prnFile.PrtHeader.nHeight;
     const double ydpi = prnFile.PrtHeader.nYDPI;
     // A header without lines or resolution has no image height; it prints nothing.
-    const double d = (lines > 0 && ydpi > 0) ? lines / ydpi * 25.4 : 0.0;
+    const double d = (lines > 0 && ydpi > 0) ? lines / ydpi * kMmPerInch : 0.0;
     double length = 0.0;
     if (d > 0.0) {
         if (prnFile.YCycleByCopy) {

@@ -1,5 +1,6 @@
 #include "QStatusMessage.h"
 
+#include "ProgramLog.h"
 #include "WBParvexForm.h"
 
 #include <QCoreApplication>
@@ -7,9 +8,6 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
-
-#include <log4cplus/logger.h>
-#include <log4cplus/loggingmacros.h>
 
 #include <new>
 
@@ -67,7 +65,7 @@ QStatusMessage* QStatusMessage::GetInstance(void* pUi, QObject* parent)
     });
     locker.unlock();
     if (pInstance && bLogFailed) {
-        LOG4CPLUS_ERROR(log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("log")),
+        LOG4CPLUS_ERROR(g_logger,
                         "[UI]The user log " << qUtf8Printable(logFilePath()) << " cannot be opened.");
         pInstance->slot_ErrorMessage(204, logFilePath());
     }
@@ -161,7 +159,7 @@ bool QStatusMessage::slot_ErrorMessage(int nErrorID, QString errObject, QString 
         strFormat = tr("%1 the software startup was failed!\n--Module: %2");
         break;
     default:
-        LOG4CPLUS_ERROR_FMT(log4cplus::Logger::getInstance(LOG4CPLUS_TEXT("log")),
+        LOG4CPLUS_ERROR_FMT(g_logger,
                             "[UI]Unknown error message: %d", nErrorID);
         break;
     }
