@@ -64,12 +64,6 @@ QString ColumnHeader(int nColumn, const _REALTIME_INFO& head)
     return QStringLiteral("%1(%2)").arg(nColumn).arg(QString::fromUtf8(name, int(length)));
 }
 
-// Clears items and header texts; the counts stay.
-void ClearTable(QTableWidget* pTable)
-{
-    pTable->clear();
-}
-
 QTableWidgetItem* NewCell(double dValue, bool bEditable = true)
 {
     auto* pItem = new QTableWidgetItem(OneDecimal(dValue));
@@ -168,7 +162,7 @@ int QHeadparameter_Konica::InitTemperatureTable()
     QTableWidget* pTable = ui.q_tableTemperature;
     // Placing the cells is no edit of the operator's: nothing is stored.
     const QSignalBlocker blocker(pTable);
-    ClearTable(pTable);
+    pTable->clear(); // items and header texts; the counts stay
     HeadRecords heads;
     if (!ReadHeads(heads, m_nHeadNum, kMaskTemperatures))
         return 200;
@@ -196,7 +190,7 @@ int QHeadparameter_Konica::InitVoltageTable()
 {
     QTableWidget* pTable = ui.q_tableVoltage;
     const QSignalBlocker blocker(pTable);
-    ClearTable(pTable);
+    pTable->clear();
     HeadRecords heads;
     if (!ReadHeads(heads, m_nHeadNum, kMaskVoltages))
         return 200;
