@@ -23,7 +23,6 @@ constexpr int kColorRows = 4;
 // q_listCMYK: K, C, M, Y, W1, W2, V1, V2.
 constexpr int kWhiteRow = 4;
 constexpr int kVarnishRow = 6;
-constexpr int kServiceConstant = 3;
 
 // White and varnish masks.
 constexpr int kSourceMask = 0xF;
@@ -1056,7 +1055,7 @@ bool QPrinterConfig_Konica::SendServiceRecord(unsigned mask, int headIndex, int 
     rec.unColorMask = mask;
     rec.unPassMask = std::uint32_t(m_pCfgParam->get_unPassMask());
     rec.nCalibrationHeadIndex = headIndex;
-    rec.nReserved16 = kServiceConstant;
+    rec.nReserved16 = JP_SERVICE_RESERVED16;
     rec.Vsd2ToVsd3_ColorDeep = std::uint8_t(colorDepth);
     if (SetSeviceSetting(&rec) != 0)
         return true;
