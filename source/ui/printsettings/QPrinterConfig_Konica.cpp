@@ -156,13 +156,13 @@ int QPrinterConfig_Konica::Initialize()
     }
     ShowLampPower(word);
 
-    const double maxDistance = mm ? 1000.0 / kMmPerInch : 39.37007874015748;
+    const double maxDistance = 1000.0 / kMmPerInch; // 1000 mm, in inches
     SetLengthBox(m_ui.q_sbLToNozzleDistance, 0, maxDistance, cfg->get_fLeftDisFromNozzel());
     SetLengthBox(m_ui.q_sbRToNozzleDistance, 0, maxDistance, cfg->get_fRightDisFromNozzel());
     SetLengthBox(m_ui.q_sbShutterAheadOn, 0, maxDistance, cfg->get_fShutterOpenDistance());
 
     // Double Y axis: the board's record.
-    const double maxDeviation = mm ? 40.0 / kMmPerInch : 1.5748031496062993;
+    const double maxDeviation = 40.0 / kMmPerInch; // 40 mm, in inches
     if (!mm)
         m_ui.q_sbMaximumTolerancePosition->setDecimals(kInchDecimals);
     m_ui.q_sbMaximumTolerancePosition->setRange(0, maxDeviation * LengthFactor());
