@@ -9,6 +9,7 @@
 
 #include <QListWidgetItem>
 #include <QSignalBlocker>
+#include <QtAlgorithms>
 
 #include <climits>
 #include <cmath>
@@ -55,14 +56,6 @@ constexpr double kMaxWavelengthMm = 101.6;
 double Shown(double value, int decimals)
 {
     return QString::number(value, 'f', decimals).toDouble();
-}
-
-int BitCount(int value)
-{
-    int n = 0;
-    for (unsigned v = unsigned(value); v; v &= v - 1)
-        ++n;
-    return n;
 }
 
 int LampIndex(unsigned word, unsigned onBit, unsigned fullBit)
@@ -1016,7 +1009,7 @@ void QPrinterConfig_Konica::slot_WhiteOrVarnishOnColorListSelection(QListWidgetI
     int mask = SelectedMask();
     mask = item->checkState() != Qt::Unchecked ? (mask | bit) : (mask & ~bit);
 
-    const int n = BitCount(mask & kChannelBits);
+    const int n = int(qPopulationCount(quint32(mask & kChannelBits)));
     if (n == 0) {
         m_ui.q_ckTakeInverse->setEnabled(false);
         SetChecked(m_ui.q_ckTakeInverse, false);
