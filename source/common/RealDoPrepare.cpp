@@ -265,7 +265,7 @@ int RealDo::do_setBoardParams()
     service.unPassMask = static_cast<std::uint32_t>(m_pCfgParam->get_unPassMask());
     service.nCalibrationHeadIndex = m_pCfgParam->get_nCalibrationHeadIndex();
     service.nReserved12 = 0;
-    service.nReserved16 = 3;
+    service.nReserved16 = JP_SERVICE_RESERVED16;
     service.reserved20 = 0;
     service.Vsd2ToVsd3_ColorDeep =
         static_cast<std::uint8_t>(m_pCfgParam->get_Vsd2ToVsd3_ColorDeep());

@@ -65,11 +65,14 @@ struct _SEVICE_SETTING {
     std::uint32_t unPassMask;
     std::int32_t nCalibrationHeadIndex;   // Y 0, M 1, C 2, K 3
     std::int32_t nReserved12;             // always 0
-    std::int32_t nReserved16;             // always 3
+    std::int32_t nReserved16;             // always JP_SERVICE_RESERVED16
     std::uint8_t reserved20;
     std::uint8_t Vsd2ToVsd3_ColorDeep;    // 1 to 3
     std::uint8_t reserved22[2];
 };
+
+// The fixed value the boards expect in _SEVICE_SETTING::nReserved16.
+constexpr std::int32_t JP_SERVICE_RESERVED16 = 3;
 
 // UV lamp offsets, passed by value, in the order OffsetDistArray 0, 2, 4, 6, 1, 3, 5, 7.
 struct JP_UV_OFFSETS {

@@ -1,5 +1,6 @@
 #include "QAbout.h"
 
+#include "ModelFolders.h"
 #include "NoFocusDelegate.h"
 #include "ParvexMessage.h"
 #include "PrinterGlobals.h"
@@ -386,7 +387,7 @@ void QAbout::slot_LogExport()
         QFileDialog::ShowDirsOnly);
     if (strFolder.isEmpty())
         return;
-    if (g_nPrinterId < 0 || g_nPrinterId > 250)
+    if (!IsValidPrinterId(g_nPrinterId))
         return;
 
     // Files already in the target folder stay; only those of the same name are replaced.

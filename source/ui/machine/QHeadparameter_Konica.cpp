@@ -27,13 +27,12 @@ constexpr int kMaskVoltages = 12;
 constexpr int kMaxColors = 8;
 constexpr int kMaxPiecesPerHead = 4;
 constexpr int kAdjustRows = 4;            // voltage rows 0 to 3 hold adjust voltages
-constexpr int kBaseVoltagesPerHead = 4;   // values per head in the answer of command 33
+constexpr int kBaseVoltagesPerHead = 4;   // values per head in the base-voltage answer
 constexpr int kSetTemperatureEntries = 20;
 constexpr int kVoltageEntries = 64;
 constexpr int kColumnWidth = 65;
 constexpr int kHeadsPerBoard = 8;
 constexpr int kAllHeads = 255;
-constexpr int kBoardCodeLimit = 110;      // board codes below this have texts of their own
 
 using HeadRecords = std::array<_REALTIME_INFO, JP_MAX_HEADS>;
 
@@ -63,12 +62,6 @@ QString ColumnHeader(int nColumn, const _REALTIME_INFO& head)
     const char* name = head.szHeadName;
     const auto length = std::find(name, name + sizeof(head.szHeadName), '\0') - name;
     return QStringLiteral("%1(%2)").arg(nColumn).arg(QString::fromUtf8(name, int(length)));
-}
-
-// Clears items and header texts; the counts stay.
-void ClearTable(QTableWidget* pTable)
-{
-    pTable->clear();
 }
 
 QTableWidgetItem* NewCell(double dValue, bool bEditable = true)
@@ -169,7 +162,7 @@ int QHeadparameter_Konica::InitTemperatureTable()
     QTableWidget* pTable = ui.q_tableTemperature;
     // Placing the cells is no edit of the operator's: nothing is stored.
     const QSignalBlocker blocker(pTable);
-    ClearTable(pTable);
+    pTable->clear(); // items and header texts; the counts stay
     HeadRecords heads;
     if (!ReadHeads(heads, m_nHeadNum, kMaskTemperatures))
         return 200;
@@ -197,7 +190,7 @@ int QHeadparameter_Konica::InitVoltageTable()
 {
     QTableWidget* pTable = ui.q_tableVoltage;
     const QSignalBlocker blocker(pTable);
-    ClearTable(pTable);
+    pTable->clear();
     HeadRecords heads;
     if (!ReadHeads(heads, m_nHeadNum, kMaskVoltages))
         return 200;
@@ -352,14 +345,14 @@ void QHeadparameter_Konica::ShowCommandBusyText(int nCommandID, QLabel* pLabel)
         return;
     QString strText;
     switch (nCommandID) {
-    case 25: strText = tr("Reading temperature..."); break;
-    case 26: strText = tr("Writing temperature..."); break;
-    case 33: strText = tr("Reading Voltage offset..."); break;
-    case 34: strText = tr("Writing Voltage adjust value..."); break;
+    case WB_CMD_READ_TEMPERATURE: strText = tr("Reading temperature..."); break;
+    case WB_CMD_WRITE_TEMPERATURE: strText = tr("Writing temperature..."); break;
+    case WB_CMD_READ_BASE_VOLTAGE: strText = tr("Reading Voltage offset..."); break;
+    case WB_CMD_WRITE_ADJUST_VOLTAGE: strText = tr("Writing Voltage adjust value..."); break;
     case 35: strText = tr("Reading waveform..."); break;
     case 36: strText = tr("Writing waveform..."); break;
     case 43: strText = tr("Read head information..."); break;
-    case 65: strText = tr("Upgrading Wave..."); break;
+    case WB_CMD_WRITE_WAVE: strText = tr("Upgrading Wave..."); break;
     default: break;
     }
     pLabel->setText(strText);
@@ -373,13 +366,13 @@ void QHeadparameter_Konica::maintainResponse(int nCommandID, _stuTransParam* pPa
     const int nCode = pParam ? pParam->GetResult(0) : 0;
     const bool bOk = nCode == 0;
     QString strError = QStringLiteral("unknown error code");
-    if (!bOk && nCode < kBoardCodeLimit && m_pErrorString)
+    if (!bOk && nCode < QErrorString::MainCount && m_pErrorString)
         strError = m_pErrorString->GetErrorString(nCode);
 
     QString strText;
     QLabel* pLabel = nullptr;
     switch (nCommandID) {
-    case 25: {
+    case WB_CMD_READ_TEMPERATURE: {
         pLabel = ui.q_lbTemperature;
         if (!bOk) {
             strText = tr("Temperature reading is failed!--%1").arg(strError);
@@ -407,14 +400,14 @@ void QHeadparameter_Konica::maintainResponse(int nCommandID, _stuTransParam* pPa
         }
         break;
     }
-    case 26:
+    case WB_CMD_WRITE_TEMPERATURE:
         pLabel = ui.q_lbTemperature;
         strText = bOk ? tr("Temperature writing is successfully.") : tr("Temperature writing is failed!--%1").arg(strError);
         break;
     case 32:
         pLabel = ui.q_lbVoltage;
         break;
-    case 33: {
+    case WB_CMD_READ_BASE_VOLTAGE: {
         pLabel = ui.q_lbVoltage;
         if (!bOk) {
             strText = tr("Voltage reading is failed!--%1").arg(strError);
@@ -450,12 +443,12 @@ void QHeadparameter_Konica::maintainResponse(int nCommandID, _stuTransParam* pPa
         }
         break;
     }
-    case 34:
+    case WB_CMD_WRITE_ADJUST_VOLTAGE:
         pLabel = ui.q_lbVoltage;
         strText = bOk ? tr("Voltage writing is successfully.") : tr("Voltage writing is failed!--%1").arg(strError);
         break;
     case 43:
-    case 65:
+    case WB_CMD_WRITE_WAVE:
         pLabel = ui.label_Notice;
         strText = bOk ? tr("Upgrade Wave is finished.") : tr("Upgrade Wave is failed.");
         break;

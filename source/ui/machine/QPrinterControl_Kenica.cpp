@@ -158,10 +158,10 @@ void QPrinterControl_Kenica::ShowMaintainTip(int nCommandID)
 {
     QString strTip;
     switch (nCommandID) {
-    case 0: case 1: strTip = tr("Carriage is moving"); break;
-    case 2: case 3: strTip = tr("Belt or beam is moving"); break;
+    case WB_CMD_CAR_MOVE_LEFT: case WB_CMD_CAR_MOVE_RIGHT: strTip = tr("Carriage is moving"); break;
+    case WB_CMD_BELT_MOVE_BACK: case WB_CMD_BELT_MOVE_FORWARD: strTip = tr("Belt or beam is moving"); break;
     case 4: strTip = tr("Shift belt moving speed to slow mode."); break;
-    case 5: case 6: case 7: strTip = tr("carriage height is adjusting..."); break;
+    case WB_CMD_CAR_LIFT: case WB_CMD_CAR_LOWER: case 7: strTip = tr("carriage height is adjusting..."); break;
     case 8: strTip = tr("Measuring media's width"); break;
     case 10: strTip = tr("Start auto cleaning..."); break;
     case 11: case 13: strTip = tr("Start pressing ink..."); break;
@@ -171,7 +171,7 @@ void QPrinterControl_Kenica::ShowMaintainTip(int nCommandID)
     case 31: strTip = tr("Setting negative nressure..."); break;
     case 42: strTip = tr("Set step move speed..."); break;
     case 59: strTip = tr("It's printing now.\nThe operation can be executed."); break;
-    case 64: strTip = tr("Upgrading board..."); break;
+    case WB_CMD_UPDATE_BOARD: strTip = tr("Upgrading board..."); break;
     default: break;
     }
     if (!strTip.isEmpty())
@@ -189,18 +189,18 @@ void QPrinterControl_Kenica::maintainResponse(int nCommandID, _stuTransParam* pP
     const bool bOk = nCode == 0;
     QString strText;
     switch (nCommandID) {
-    case 0:
-    case 1:
+    case WB_CMD_CAR_MOVE_LEFT:
+    case WB_CMD_CAR_MOVE_RIGHT:
         strText = bOk ? tr("Carriage motion is finished.") : tr("Carriage motion is failed.\n%1").arg(strError);
         break;
-    case 2:
-    case 3:
+    case WB_CMD_BELT_MOVE_BACK:
+    case WB_CMD_BELT_MOVE_FORWARD:
         strText = bOk ? tr("Belt motion is finished.") : tr("Belt motion is failed.\n%1").arg(strError);
         break;
-    case 5:
+    case WB_CMD_CAR_LIFT:
         strText = bOk ? tr("Carriage is Lifted upmost.") : tr("Carriage lifting is failed.\n%1").arg(strError);
         break;
-    case 6:
+    case WB_CMD_CAR_LOWER:
         strText = bOk ? tr("Carriage is lifted downmost.") : tr("Carriage lifting is failed.\n%1").arg(strError);
         break;
     case 8:
@@ -222,7 +222,7 @@ void QPrinterControl_Kenica::maintainResponse(int nCommandID, _stuTransParam* pP
     case 42:
         strText = bOk ? tr("Set step speed finished.") : tr("Set step speed failed.\n%1").arg(strError);
         break;
-    case 64:
+    case WB_CMD_UPDATE_BOARD:
         strText = bOk ? tr("Upgrade board is finished.") : tr("Upgrade board is failed.");
         break;
     default:

@@ -9,6 +9,7 @@
 
 #include <QListWidgetItem>
 #include <QSignalBlocker>
+#include <QtAlgorithms>
 
 #include <climits>
 #include <cmath>
@@ -23,7 +24,6 @@ constexpr int kColorRows = 4;
 // q_listCMYK: K, C, M, Y, W1, W2, V1, V2.
 constexpr int kWhiteRow = 4;
 constexpr int kVarnishRow = 6;
-constexpr int kServiceConstant = 3;
 
 // White and varnish masks.
 constexpr int kSourceMask = 0xF;
@@ -56,14 +56,6 @@ constexpr double kMaxWavelengthMm = 101.6;
 double Shown(double value, int decimals)
 {
     return QString::number(value, 'f', decimals).toDouble();
-}
-
-int BitCount(int value)
-{
-    int n = 0;
-    for (unsigned v = unsigned(value); v; v &= v - 1)
-        ++n;
-    return n;
 }
 
 int LampIndex(unsigned word, unsigned onBit, unsigned fullBit)
@@ -157,13 +149,13 @@ int QPrinterConfig_Konica::Initialize()
     }
     ShowLampPower(word);
 
-    const double maxDistance = mm ? 1000.0 / kMmPerInch : 39.37007874015748;
+    const double maxDistance = 1000.0 / kMmPerInch; // 1000 mm, in inches
     SetLengthBox(m_ui.q_sbLToNozzleDistance, 0, maxDistance, cfg->get_fLeftDisFromNozzel());
     SetLengthBox(m_ui.q_sbRToNozzleDistance, 0, maxDistance, cfg->get_fRightDisFromNozzel());
     SetLengthBox(m_ui.q_sbShutterAheadOn, 0, maxDistance, cfg->get_fShutterOpenDistance());
 
     // Double Y axis: the board's record.
-    const double maxDeviation = mm ? 40.0 / kMmPerInch : 1.5748031496062993;
+    const double maxDeviation = 40.0 / kMmPerInch; // 40 mm, in inches
     if (!mm)
         m_ui.q_sbMaximumTolerancePosition->setDecimals(kInchDecimals);
     m_ui.q_sbMaximumTolerancePosition->setRange(0, maxDeviation * LengthFactor());
@@ -1017,7 +1009,7 @@ void QPrinterConfig_Konica::slot_WhiteOrVarnishOnColorListSelection(QListWidgetI
     int mask = SelectedMask();
     mask = item->checkState() != Qt::Unchecked ? (mask | bit) : (mask & ~bit);
 
-    const int n = BitCount(mask & kChannelBits);
+    const int n = int(qPopulationCount(quint32(mask & kChannelBits)));
     if (n == 0) {
         m_ui.q_ckTakeInverse->setEnabled(false);
         SetChecked(m_ui.q_ckTakeInverse, false);
@@ -1056,7 +1048,7 @@ bool QPrinterConfig_Konica::SendServiceRecord(unsigned mask, int headIndex, int 
     rec.unColorMask = mask;
     rec.unPassMask = std::uint32_t(m_pCfgParam->get_unPassMask());
     rec.nCalibrationHeadIndex = headIndex;
-    rec.nReserved16 = kServiceConstant;
+    rec.nReserved16 = JP_SERVICE_RESERVED16;
     rec.Vsd2ToVsd3_ColorDeep = std::uint8_t(colorDepth);
     if (SetSeviceSetting(&rec) != 0)
         return true;
