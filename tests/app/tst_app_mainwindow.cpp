@@ -7,6 +7,7 @@
 // to free shows up as a leak when the copy exits.
 
 #include "BoardMessageEvent.h"
+#include "FileRead.h"
 #include "HeaderView.h"
 #include "JobPrintSim.h"
 #include "PrinterGlobals.h"
@@ -87,14 +88,6 @@ bool LayOutProgramFolder(const QString& to)
     if (QDir(from + "/language").exists())
         ok = ok && CopyTree(from + "/language", to + "/language");
     return ok;
-}
-
-QString ReadText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    return QString::fromUtf8(file.readAll());
 }
 
 QString UserLog()

@@ -4,6 +4,8 @@
 // holds them, typing into a field as the operator does, and the maintenance commands a dialog
 // sends.
 
+#include "FileRead.h"
+#include "IniText.h"
 #include "TransParam.h"
 
 #include <QAbstractSpinBox>
@@ -20,21 +22,7 @@
 // Value of key in [group] of an INI file, or a null string.
 inline QString IniValue(const QString& path, const QString& group, const QString& key)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    bool inGroup = false;
-    const QString header = QLatin1Char('[') + group + QLatin1Char(']');
-    for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inGroup = line.compare(header, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (inGroup && line.startsWith(key + QLatin1Char('=')))
-            return line.mid(key.size() + 1);
-    }
-    return QString();
+    return IniValue(ReadBytes(path), group, key);
 }
 
 // Replaces values of an INI file in one write: (section, key) -> value.
@@ -61,11 +49,6 @@ inline void EditIni(const QString& path, const QMap<QPair<QString, QString>, QSt
     QCOMPARE(replaced, values.size());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
     file.write(lines.join(QLatin1Char('\n')).toUtf8());
-}
-
-inline QString PrinterIni(const QString& folder)
-{
-    return folder + QStringLiteral("/ini/Model06/printer.ini");
 }
 
 // Replaces the text of a line edit or spin box by typing, then presses Enter.

@@ -4,6 +4,7 @@
 // RIP files made with the RIP tool library, an independent reading of PRNfile.xml, and drivers
 // for the modal dialogs and menus the page opens.
 
+#include "FileRead.h"
 #include "PrinterGlobals.h"
 #include "PrnFileInfo.h"
 #include "ProgramLog.h"
@@ -101,12 +102,6 @@ private:
     QPrinterCfgParam* m_store = nullptr;
     bool m_ok = false;
 };
-
-inline QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 inline bool WriteText(const QString& path, const QByteArray& text)
 {

@@ -166,7 +166,7 @@ void TestParser::firstStartCreatesDefaultFile()
     QCOMPARE(stored.printing.count, QStringLiteral("0"));
     QCOMPARE(stored.finished.count, QStringLiteral("0"));
     QVERIFY(stored.printing.childNames.isEmpty());
-    QVERIFY(FileBytes(m_program->jobListPath()).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    QVERIFY(ReadBytes(m_program->jobListPath()).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 }
 
 void TestParser::valuesSurviveAReload()
@@ -407,7 +407,7 @@ void TestParser::refusedOperationsWriteNothing()
                       JobListXml("<PrintingList Count=\"2\">" + PendingJob("/jobs/a.prn") + PendingJob("/jobs/b.prn")
                                      + "</PrintingList>",
                                  "<FinishedList Count=\"1\">" + FinishedJob("/jobs/f.prn") + "</FinishedList>")));
-    const QByteArray before = FileBytes(m_program->jobListPath());
+    const QByteArray before = ReadBytes(m_program->jobListPath());
     QList<_PRNFILE_INFO> pending, done;
     QPrnFileXMLParser* parser = LoadFresh(&pending, &done);
 
@@ -420,7 +420,7 @@ void TestParser::refusedOperationsWriteNothing()
     else
         nResult = parser->AddJob(job, list);
     QCOMPARE(nResult, result);
-    QCOMPARE(FileBytes(m_program->jobListPath()), before);
+    QCOMPARE(ReadBytes(m_program->jobListPath()), before);
     QCOMPARE(parser->JobCount(0), 2);
     QCOMPARE(parser->JobCount(1), 1);
 }
@@ -476,7 +476,7 @@ void TestParser::batchSavesOnce()
 {
     QList<_PRNFILE_INFO> pending, done;
     QPrnFileXMLParser* parser = LoadFresh(&pending, &done);
-    const QByteArray before = FileBytes(m_program->jobListPath());
+    const QByteArray before = ReadBytes(m_program->jobListPath());
 
     parser->BeginBatch();
     parser->BeginBatch();
@@ -484,7 +484,7 @@ void TestParser::batchSavesOnce()
     QCOMPARE(parser->AddJob(SampleJob("/jobs/b.prn"), 0), 0);
     QCOMPARE(parser->EndBatch(), 0);
     QCOMPARE(parser->RemoveJob(0, 0), 0);
-    QCOMPARE(FileBytes(m_program->jobListPath()), before);
+    QCOMPARE(ReadBytes(m_program->jobListPath()), before);
     QCOMPARE(parser->EndBatch(), 0);
 
     const StoredFile stored = ReadStored(m_program->jobListPath());
@@ -532,7 +532,7 @@ void TestParser::unusableFileIsNeverWritten()
     if (content.isEmpty())
         QVERIFY(QFileInfo(m_program->jobListPath()).isDir());
     else
-        QCOMPARE(FileBytes(m_program->jobListPath()), content);
+        QCOMPARE(ReadBytes(m_program->jobListPath()), content);
 }
 
 void TestParser::failedSaveLeavesTheOldFile()
@@ -541,7 +541,7 @@ void TestParser::failedSaveLeavesTheOldFile()
     QPrnFileXMLParser* parser = LoadFresh(&pending, &done);
     for (const char* name : {"/jobs/a.prn", "/jobs/b.prn", "/jobs/c.prn"})
         QCOMPARE(parser->AddJob(SampleJob(name), 0), 0);
-    const QByteArray before = FileBytes(m_program->jobListPath());
+    const QByteArray before = ReadBytes(m_program->jobListPath());
     QVERIFY(before.size() > 1000);
 
     {
@@ -550,7 +550,7 @@ void TestParser::failedSaveLeavesTheOldFile()
         QVERIFY(limit.ok());
         QCOMPARE(parser->AddJob(SampleJob("/jobs/d.prn"), 0), 204);
     }
-    QCOMPARE(FileBytes(m_program->jobListPath()), before);
+    QCOMPARE(ReadBytes(m_program->jobListPath()), before);
     QCOMPARE(QDir(m_program->path()).entryList(QStringList{"PRNfile.xml*"}, QDir::Files), QStringList{"PRNfile.xml"});
 
     // The document kept the job; the next save writes it.
@@ -572,7 +572,7 @@ void TestParser::declarationIsOurOwn()
     QCOMPARE(nInit, 0);
     QCOMPARE(nLists, 0);
     QCOMPARE(parser->AddJob(SampleJob("/jobs/a.prn"), 0), 0);
-    QVERIFY(FileBytes(m_program->jobListPath()).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PrnList>"));
+    QVERIFY(ReadBytes(m_program->jobListPath()).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PrnList>"));
 
     QList<_PRNFILE_INFO> pendingAgain, doneAgain;
     LoadFresh(&pendingAgain, &doneAgain, &nInit, &nLists);
@@ -586,11 +586,11 @@ void TestParser::saveThatWouldNotLoadIsRefused()
     QList<_PRNFILE_INFO> pending, done;
     QPrnFileXMLParser* parser = LoadFresh(&pending, &done);
     QCOMPARE(parser->AddJob(SampleJob("/jobs/a.prn"), 0), 0);
-    const QByteArray before = FileBytes(m_program->jobListPath());
+    const QByteArray before = ReadBytes(m_program->jobListPath());
 
     // A file name may hold this character; written into the file as it is, it is not XML.
     QCOMPARE(parser->AddJob(SampleJob(QStringLiteral("/jobs/b") + QChar(0xFFFF) + QStringLiteral(".prn")), 0), 204);
-    QCOMPARE(FileBytes(m_program->jobListPath()), before);
+    QCOMPARE(ReadBytes(m_program->jobListPath()), before);
     QCOMPARE(QDir(m_program->path()).entryList(QStringList {"PRNfile.xml*"}, QDir::Files), QStringList {"PRNfile.xml"});
 }
 

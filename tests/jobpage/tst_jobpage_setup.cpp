@@ -540,7 +540,7 @@ void TestJobPageSetUp::readHeaderOfShownJob()
     char buffer[84];
     std::memset(buffer, 0x5A, sizeof buffer);
     QCOMPARE(rig.page()->ReadPrtHeader(buffer), result);
-    const QByteArray file = FileBytes(path);
+    const QByteArray file = ReadBytes(path);
     if (result == 0)
         QCOMPARE(QByteArray(buffer, 84), file.left(84));
     else if (result == 205)

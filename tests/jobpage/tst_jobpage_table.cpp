@@ -254,7 +254,7 @@ void TestJobTable::moveRows()
     AddJobs(rig, {"a", "b", "c", "d", "e"});
     rig.probe().setPrintingRow(printingBefore);
     const int currentBefore = rig.probe().currentRow();
-    const QByteArray before = FileBytes(m_program->jobListPath());
+    const QByteArray before = ReadBytes(m_program->jobListPath());
 
     rig.page()->MovePrnRow(rig.table(), from, to);
 
@@ -264,7 +264,7 @@ void TestJobTable::moveRows()
     const bool moved = from != to && from >= 0 && from < 5 && to >= 0 && to < 5;
     if (!moved) {
         QCOMPARE(rig.probe().currentRow(), currentBefore);
-        QCOMPARE(FileBytes(m_program->jobListPath()), before);
+        QCOMPARE(ReadBytes(m_program->jobListPath()), before);
         return;
     }
     // The moved job is selected, and the fields show it.
@@ -610,7 +610,7 @@ void TestJobTable::unusableJobListIsReportedAndKept()
     if (content.isEmpty())
         QVERIFY(QFileInfo(m_program->jobListPath()).isDir());
     else
-        QCOMPARE(FileBytes(m_program->jobListPath()), content);
+        QCOMPARE(ReadBytes(m_program->jobListPath()), content);
 }
 
 void TestJobTable::failedSaveIsReportedAndCaughtUp()
@@ -618,7 +618,7 @@ void TestJobTable::failedSaveIsReportedAndCaughtUp()
     JobPageRig rig;
     AddJobs(rig, {"a", "b"});
     const QString c = m_program->rip(QStringLiteral("c.prn"));
-    const QByteArray before = FileBytes(m_program->jobListPath());
+    const QByteArray before = ReadBytes(m_program->jobListPath());
     rig.errors().clear();
 
     {
@@ -630,7 +630,7 @@ void TestJobTable::failedSaveIsReportedAndCaughtUp()
     QCOMPARE(rig.errors().count(), 1);
     QCOMPARE(rig.errors().at(0).at(0).toInt(), 205);
     QCOMPARE(rig.errors().at(0).at(1).toString(), m_program->jobListPath());
-    QCOMPARE(FileBytes(m_program->jobListPath()), before);
+    QCOMPARE(ReadBytes(m_program->jobListPath()), before);
     QCOMPARE(rig.names(), (QStringList{"a", "b", "c"}));
 
     rig.page()->MovePrnRow(rig.table(), 2, 0);

@@ -7,6 +7,7 @@
 
 #include "../jobpage/JobPageRig.h"
 
+#include "FileRead.h"
 #include "JobPrintSim.h"
 #include "QHeightSystem.h"
 #include "QPrinterStatus.h"
@@ -30,12 +31,6 @@
 constexpr int kWaitMs = 30000;
 // Board time per step of Drive().
 constexpr int kBoardStepMs = 20;
-
-inline QString ReadTextFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 // The inode of a file: the job list file is replaced as a whole at every save, so a new inode
 // means it was written.
@@ -197,7 +192,7 @@ public:
     {
         static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d "));
         QStringList texts;
-        for (QString line : ReadTextFile(m_folder.path() + QStringLiteral("/loguser.txt")).split('\n')) {
+        for (QString line : ReadText(m_folder.path() + QStringLiteral("/loguser.txt")).split('\n')) {
             if (line.isEmpty())
                 continue;
             line.remove(stamp);
@@ -205,7 +200,7 @@ public:
         }
         return texts;
     }
-    QString ProgramLog() const { return ReadTextFile(m_folder.path() + QStringLiteral("/logrd.txt")); }
+    QString ProgramLog() const { return ReadText(m_folder.path() + QStringLiteral("/logrd.txt")); }
     // Answers of the engine the page has taken, as "request result".
     QStringList Answers() const
     {

@@ -20,7 +20,7 @@ namespace {
 QString IniValue(const QString& path, const QString& section, const QString& key)
 {
     QString current;
-    for (const QString& raw : QString::fromUtf8(FileBytes(path)).split('\n')) {
+    for (const QString& raw : QString::fromUtf8(ReadBytes(path)).split('\n')) {
         const QString line = raw.trimmed();
         if (line.startsWith('[') && line.endsWith(']')) {
             current = line.mid(1, line.size() - 2);
@@ -127,7 +127,7 @@ void TestPrintParams::printerWideSettings()
     StartPage();
     Ui_WBParvexClass& ui = m_rig->ui();
     const QString iniPath = m_folder->path() + QStringLiteral("/ini/Model06/printer.ini");
-    const QByteArray before = FileBytes(iniPath);
+    const QByteArray before = ReadBytes(iniPath);
     QLineEdit* edit = nullptr;
 
     if (action == "speed" || action == "direction") {
@@ -159,7 +159,7 @@ void TestPrintParams::printerWideSettings()
     }
 
     if (section.isEmpty()) {
-        QCOMPARE(FileBytes(iniPath), before);
+        QCOMPARE(ReadBytes(iniPath), before);
     } else {
         const QString stored = Ini(section.toLatin1().constData(), key.toLatin1().constData());
         QVERIFY2(std::fabs(stored.toDouble() - value) < 1e-4, qPrintable(key + '=' + stored));
@@ -286,7 +286,7 @@ void TestPrintParams::copyPrint()
 void TestPrintParams::copyPrintWithoutJobs()
 {
     StartPage();
-    const QByteArray before = FileBytes(m_folder->jobListPath());
+    const QByteArray before = ReadBytes(m_folder->jobListPath());
     Ui_WBParvexClass& ui = m_rig->ui();
     ui.q_editXCopyNum->setText(QStringLiteral("5"));
     emit ui.q_editXCopyNum->editingFinished();
@@ -295,7 +295,7 @@ void TestPrintParams::copyPrintWithoutJobs()
     m_rig->page()->slot_IsCopyPrint(true);
     QCOMPARE(ui.q_editXCopyNum->text(), QStringLiteral("5"));
     QCOMPARE(ui.q_editYCopyGap->text(), QStringLiteral("5mm"));
-    QCOMPARE(FileBytes(m_folder->jobListPath()), before);
+    QCOMPARE(ReadBytes(m_folder->jobListPath()), before);
 }
 
 void TestPrintParams::copySettingsToAllJobs()
@@ -369,7 +369,7 @@ void TestPrintParams::featheringAndPressureAlarm()
     QCOMPARE(m_rig->errors().at(0).at(0).toInt(), 0);
     QCOMPARE(m_rig->errors().at(0).at(1).toString(), QStringLiteral("Ignore negative pressure alarm when pressing."));
     QCOMPARE(m_rig->errors().at(1).at(1).toString(), QStringLiteral("Enable negative pressure alarm when pressing."));
-    const QString log = QString::fromUtf8(FileBytes(m_folder->path() + QStringLiteral("/logrd.txt")));
+    const QString log = QString::fromUtf8(ReadBytes(m_folder->path() + QStringLiteral("/logrd.txt")));
     QVERIFY(log.contains(QLatin1String("[UI]Ignore pressure alarm when pressing: 1.")));
     QVERIFY(log.contains(QLatin1String("[UI]Ignore pressure alarm when pressing: 0.")));
 }

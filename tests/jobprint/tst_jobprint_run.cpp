@@ -331,7 +331,7 @@ void TestPrintRun::pauseResumeAndStopInOneRun()
 
     const QStringList log = rig.UserLog();
     if (qEnvironmentVariableIsSet("PARVEX_SHOW_USER_LOG")) {
-        for (const QString& line : ReadTextFile(rig.folder().path() + QStringLiteral("/loguser.txt")).split('\n'))
+        for (const QString& line : ReadText(rig.folder().path() + QStringLiteral("/loguser.txt")).split('\n'))
             qInfo().noquote() << line;
     }
     QCOMPARE(PrintEvents(log), QStringList({"Start to print: " + files[0], "Printing is paused.", "Printing is Resumed.",

@@ -6,6 +6,9 @@
 // maintenance commands are handed to the page that owns them and then deleted, as the main
 // window does.
 
+#include "EngineThread.h"
+#include "EventWait.h"
+#include "FileRead.h"
 #include "ProgramFixture.h"
 #include "QQuickPrint.h"
 #include "QStatusMessage.h"
@@ -17,19 +20,13 @@
 #include <JobPrint.h>
 #include <JobPrintSim.h>
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFile>
 #include <QMainWindow>
-#include <QThread>
 #include <QVector>
 
 #include <functional>
-
-// Engine round trips run on three threads of a sanitized build on a shared machine.
-constexpr int kWaitMs = 30000;
+#include <memory>
 
 // One request as the engine received it.
 struct SentCommand
@@ -51,7 +48,6 @@ public:
         : m_program(edit)
     {
         Spooler::registerMetaTypes();
-        qRegisterMetaType<_stuTransParam*>("_stuTransParam*");
 
         jpsim::reset();
         jpsim::Config cfg = board;
@@ -67,29 +63,17 @@ public:
             m_log->Initialize();
         m_quickPrint = new QQuickPrint(&m_ui, &m_window);
 
-        m_spooler = new Spooler;
-        m_spooler->moveToThread(&m_engineThread);
-        m_engineThread.start();
-        connect(this, &MachineRig::signal_open, m_spooler, &Spooler::slot_open, Qt::BlockingQueuedConnection);
-        connect(this, &MachineRig::signal_close, m_spooler, &Spooler::slot_close, Qt::BlockingQueuedConnection);
-        connect(this, &MachineRig::signal_peek, m_spooler, &Spooler::slot_peekPrinterStatus,
-                Qt::BlockingQueuedConnection);
-        connect(this, &MachineRig::signal_maintain, m_spooler, &Spooler::slot_maintain);
-        connect(m_spooler, &Spooler::signal_maintainResponse, this, &MachineRig::onAnswer);
-        auto* p = new _stuTransParam;
-        p->Init(0, _stuTransParam::TypeInt);
-        emit signal_open(kTestPrinterId, p);
+        m_engine.reset(new EngineThread);
+        connect(this, &MachineRig::signal_maintain, m_engine->spooler(), &Spooler::slot_maintain);
+        connect(m_engine->spooler(), &Spooler::signal_maintainResponse, this, &MachineRig::onAnswer);
+        m_engine->open(kTestPrinterId);
     }
 
     ~MachineRig() override
     {
-        m_spooler->requestShutdown();
-        emit signal_close();
-        m_engineThread.quit();
-        m_engineThread.wait();
-        delete m_spooler;
+        m_engine->close();
         // Answers still on their way are taken, so that their records are freed.
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        m_engine->finish(this);
         delete m_quickPrint;
         if (m_log)
             m_log->Release();
@@ -101,8 +85,7 @@ public:
     MachineRig& operator=(const MachineRig&) = delete;
 
     bool ok() const { return m_program.ok() && m_log; }
-    QString folder() const { return m_program.path(); }
-    QString iniPath() const { return m_program.path() + QStringLiteral("/ini/Model06/printer.ini"); }
+    QString iniPath() const { return PrinterIni(m_program.path()); }
     QPrinterCfgParam* store() const { return m_program.store(); }
     QMainWindow* window() { return &m_window; }
 
@@ -128,7 +111,7 @@ public:
             }
             sent << c;
         });
-        connect(page, SIGNAL(signal_maintainRequest(int,_stuTransParam*)), m_spooler,
+        connect(page, SIGNAL(signal_maintainRequest(int,_stuTransParam*)), m_engine->spooler(),
                 SLOT(slot_maintain(int,_stuTransParam*)));
         m_route = [page, owns](int id, _stuTransParam* p) {
             if (owns(id))
@@ -144,20 +127,13 @@ public:
         emit signal_maintain(id, p);
     }
 
-    int peek()
-    {
-        int state = -1;
-        emit signal_peek(state);
-        return state;
-    }
+    int peek() { return m_engine->peek(); }
 
     // The user log's lines after its start line.
     QStringList userLog() const
     {
-        QFile file(m_program.path() + QStringLiteral("/loguser.txt"));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QString text = ReadText(m_program.path() + QStringLiteral("/loguser.txt"));
+        return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     // Whether a line of the user log ends with text (lines carry date and time first). A text
@@ -172,9 +148,6 @@ public:
     QVector<QPair<int, int>> answers; // command id, result code
 
 signals:
-    void signal_open(int nPrinterId, _stuTransParam* p);
-    void signal_close();
-    void signal_peek(int& state);
     void signal_maintain(int id, _stuTransParam* p);
 
 private:
@@ -191,8 +164,7 @@ private:
     Ui_WBParvexClass m_ui;
     QStatusMessage* m_log = nullptr;
     QQuickPrint* m_quickPrint = nullptr;
-    QThread m_engineThread;
-    Spooler* m_spooler = nullptr;
+    std::unique_ptr<EngineThread> m_engine;
     std::function<void(int, _stuTransParam*)> m_route;
 };
 
@@ -200,12 +172,6 @@ private:
 inline std::vector<jpsim::JournalEntry> Calls(const char* fn)
 {
     return jpsim::journal(fn);
-}
-
-inline QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Chooses a file in the next file dialog; an empty name cancels the dialog.

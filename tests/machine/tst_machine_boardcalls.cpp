@@ -108,7 +108,7 @@ void TestMachineBoardCalls::callsBesideTheEngine()
     const auto calls = PageCalls();
     QElapsedTimer clock;
     clock.start();
-    while (rig.answers.size() < 4 * kRounds && clock.elapsed() < kWaitMs) {
+    while (rig.answers.size() < 4 * kRounds && clock.elapsed() < kEventWaitMs) {
         for (const PageCall& c : calls)
             if (c.call() == 0)
                 ++failures;

@@ -2,6 +2,7 @@
 // board: moves, lifts and stop with their texts, the jog settings in printer.ini, the
 // ink-supply overtime switch in the board's user-set record, and the board upgrade.
 
+#include "IniText.h"
 #include "MachineRig.h"
 #include "QPrinterControl_Kenica.h"
 #include "QUpgradeBiosDlg.h"
@@ -24,22 +25,6 @@ namespace {
 
 const QString kOffline = QStringLiteral("The printer is in OFFLINE mode.");
 const QString kBusy = QStringLiteral("The printer is in motion, please retry later.");
-
-// The value of key in [section] of an INI text.
-QString IniValue(const QByteArray& text, const QString& section, const QString& key)
-{
-    bool inSection = false;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inSection = line.compare(QLatin1Char('[') + section + QLatin1Char(']'), Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (inSection && line.startsWith(key + QLatin1Char('=')))
-            return line.mid(key.size() + 1);
-    }
-    return QString();
-}
 
 _USER_SET_INFO BoardUserSet()
 {
@@ -152,7 +137,7 @@ void TestMachineControl::formBeforeAndAfterInitialize()
 
     m_rig->store()->set_nXMoveSpeed(7);
     m_rig->store()->set_ZMoveLength(150);
-    const QByteArray before = ReadFile(m_rig->iniPath());
+    const QByteArray before = ReadBytes(m_rig->iniPath());
     QCOMPARE(m_page->Initialize(), 1);
     QVERIFY(child<QGroupBox>("groupBox_MeasureWidth")->isHidden());
     QCOMPARE(child<QSpinBox>("q_sbMoveSpeedLevel")->maximum(), 5);
@@ -162,7 +147,7 @@ void TestMachineControl::formBeforeAndAfterInitialize()
     QCOMPARE(child<QDoubleSpinBox>("q_sbMoveLen")->value(), 99.99);
     QCOMPARE(child<QLineEdit>("q_lnMoveLength")->text(), QStringLiteral("10.00mm"));
     QCOMPARE(child<QLineEdit>("q_editMediumThickness")->text(), QStringLiteral("1.00mm"));
-    QCOMPARE(ReadFile(m_rig->iniPath()), before);
+    QCOMPARE(ReadBytes(m_rig->iniPath()), before);
 }
 
 void TestMachineControl::initializeWithBoardOffline()
@@ -250,7 +235,7 @@ void TestMachineControl::buttons()
     QCOMPARE(m_rig->sent[0].type, int(_stuTransParam::TypeInt));
     // The start notice comes at once, before any answer.
     QCOMPARE(lastPageText(), started);
-    QTRY_COMPARE_WITH_TIMEOUT(int(Calls("MoveCmd").size()), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(Calls("MoveCmd").size()), 1, kEventWaitMs);
     QCOMPARE(Calls("MoveCmd")[0].ints, (std::vector<long long>{moveCode, pulses, speed}));
 
     if (ending == "finish") {
@@ -261,13 +246,13 @@ void TestMachineControl::buttons()
         QTest::mouseClick(child<QPushButton>("q_btMoveStop"), Qt::LeftButton);
         // Stop has no start notice.
         QCOMPARE(lastPageText(), started);
-        QTRY_COMPARE_WITH_TIMEOUT(int(Calls("SendJetCommand").size()), 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(int(Calls("SendJetCommand").size()), 1, kEventWaitMs);
         QCOMPARE(Calls("SendJetCommand")[0].ints, (std::vector<long long>{JP_JET_STOP_MOTION, 0}));
     } else if (ending == "displaced") {
         QTest::mouseClick(child<QPushButton>("q_btMovedown"), Qt::LeftButton);
     }
 
-    QTRY_VERIFY_WITH_TIMEOUT(pageSaid(result), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(pageSaid(result), kEventWaitMs);
     QCOMPARE(m_texts.last().first, ending == "finish" ? 0 : 2);
     QVERIFY(m_rig->logged(started));
     QVERIFY(m_rig->logged(result.section(QLatin1Char('\n'), 0, 0)));
@@ -275,13 +260,13 @@ void TestMachineControl::buttons()
     if (ending == "displaced") {
         // The newer lift is the pending one, and ends when the board is ready.
         jpsim::advance(3000);
-        QTRY_VERIFY_WITH_TIMEOUT(pageSaid(QStringLiteral("Carriage is lifted downmost.")), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(pageSaid(QStringLiteral("Carriage is lifted downmost.")), kEventWaitMs);
     }
     if (ending != "offline") {
         // Nothing is left pending: a new move is taken.
-        QTRY_COMPARE_WITH_TIMEOUT(m_rig->peek(), int(Spooler::eState_Idle), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->peek(), int(Spooler::eState_Idle), kEventWaitMs);
         QTest::mouseClick(child<QPushButton>("q_btLeft"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(int(Calls("MoveCmd").size()), ending == "displaced" ? 3 : 2, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(int(Calls("MoveCmd").size()), ending == "displaced" ? 3 : 2, kEventWaitMs);
     }
 }
 
@@ -291,10 +276,10 @@ void TestMachineControl::secondMoveWhilePending()
     auto* left = child<QPushButton>("q_btLeft");
     QTest::mouseClick(left, Qt::LeftButton);
     QTest::mouseClick(left, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(pageSaid("Carriage motion is failed.\n" + kBusy), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(pageSaid("Carriage motion is failed.\n" + kBusy), kEventWaitMs);
     QCOMPARE(int(Calls("MoveCmd").size()), 1);
     jpsim::advance(3000);
-    QTRY_VERIFY_WITH_TIMEOUT(pageSaid(QStringLiteral("Carriage motion is finished.")), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(pageSaid(QStringLiteral("Carriage motion is finished.")), kEventWaitMs);
 }
 
 void TestMachineControl::moveLength_data()
@@ -324,11 +309,11 @@ void TestMachineControl::moveLength()
     QFETCH(QString, stored);
 
     start();
-    const QByteArray before = ReadFile(m_rig->iniPath());
+    const QByteArray before = ReadBytes(m_rig->iniPath());
     auto* edit = child<QLineEdit>("q_lnMoveLength");
     TypeInto(edit, typed);
     QCOMPARE(edit->text(), shown);
-    const QByteArray after = ReadFile(m_rig->iniPath());
+    const QByteArray after = ReadBytes(m_rig->iniPath());
     if (stored.isEmpty()) {
         QCOMPARE(after, before);
     } else {
@@ -336,7 +321,7 @@ void TestMachineControl::moveLength()
         // The next move uses it.
         jpsim::clearJournal();
         QTest::mouseClick(child<QPushButton>("q_btLeft"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(int(Calls("MoveCmd").size()), 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(int(Calls("MoveCmd").size()), 1, kEventWaitMs);
         QCOMPARE(Calls("MoveCmd")[0].ints[1], static_cast<long long>(stored.toDouble() * 1000));
     }
 }
@@ -350,19 +335,19 @@ void TestMachineControl::unchangedFieldsStoreNothing()
     m_rig->attach(m_page, [](int) { return false; });
     QCOMPARE(m_page->Initialize(), 1);
     m_page->show();
-    const QByteArray before = ReadFile(m_rig->iniPath());
+    const QByteArray before = ReadBytes(m_rig->iniPath());
 
     // Leaving each field as it was filled.
     TypeInto(child<QLineEdit>("q_lnMoveLength"), QStringLiteral("10.00mm"));
     auto* lift = child<QDoubleSpinBox>("q_sbMoveLen");
     lift->setFocus();
     QTest::keyClick(lift, Qt::Key_Return);
-    QCOMPARE(ReadFile(m_rig->iniPath()), before);
+    QCOMPARE(ReadBytes(m_rig->iniPath()), before);
 
     // A changed lift length is stored once.
     lift->setValue(2.4);
     QTest::keyClick(lift, Qt::Key_Return);
-    QCOMPARE(IniValue(ReadFile(m_rig->iniPath()), "NQ", "ZMoveLength"), QStringLiteral("2.4000"));
+    QCOMPARE(IniValue(ReadBytes(m_rig->iniPath()), "NQ", "ZMoveLength"), QStringLiteral("2.4000"));
 }
 
 void TestMachineControl::speedLevels()
@@ -372,11 +357,11 @@ void TestMachineControl::speedLevels()
     level->setValue(1);
     for (int i = 0; i < 3; ++i)
         level->stepUp();
-    const QByteArray ini = ReadFile(m_rig->iniPath());
+    const QByteArray ini = ReadBytes(m_rig->iniPath());
     QCOMPARE(IniValue(ini, "SMoveSetting", "nXMoveSpeed"), QStringLiteral("4"));
     QCOMPARE(IniValue(ini, "SMoveSetting", "nYMoveSpeed"), QStringLiteral("4"));
     child<QSpinBox>("q_sbCarHeightSpeed")->setValue(1);
-    QCOMPARE(IniValue(ReadFile(m_rig->iniPath()), "SMoveSetting", "nZMoveSpeed"), QStringLiteral("1"));
+    QCOMPARE(IniValue(ReadBytes(m_rig->iniPath()), "SMoveSetting", "nZMoveSpeed"), QStringLiteral("1"));
 }
 
 void TestMachineControl::inkSupplyOvertime()
@@ -532,7 +517,7 @@ void TestMachineControl::upgrade()
     QVERIFY(progress->isVisible());
 
     if (!ending.isEmpty()) {
-        QTRY_COMPARE_WITH_TIMEOUT(int(Calls("BeginUpdating").size()), 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(int(Calls("BeginUpdating").size()), 1, kEventWaitMs);
         QCOMPARE(Calls("BeginUpdating")[0].ints[0], 3000LL);
         if (ending == "fail")
             jpsim::failFirmwareMidway(true);
@@ -543,13 +528,13 @@ void TestMachineControl::upgrade()
     }
     const QString result = code == 0 ? QStringLiteral("Upgrade board is finished.")
                                      : QStringLiteral("Upgrade board is failed.");
-    QTRY_VERIFY_WITH_TIMEOUT(pageSaid(result), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(pageSaid(result), kEventWaitMs);
     QCOMPARE(m_rig->answers.last(), qMakePair(64, code));
     QVERIFY(m_rig->logged(result));
     // The progress window has shown the end and closed.
     QVERIFY(!progress->isVisible());
     // The upgrade is not left pending: the engine is idle again.
-    QTRY_COMPARE_WITH_TIMEOUT(m_rig->peek(), int(Spooler::eState_Idle), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->peek(), int(Spooler::eState_Idle), kEventWaitMs);
 }
 
 QTEST_MAIN(TestMachineControl)

@@ -74,7 +74,7 @@ void TypeInCell(QTableWidget* table, int row, int column, const QString& text)
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     // The view takes the editor's text on its next turn of the event loop.
-    QTRY_VERIFY_WITH_TIMEOUT(editor.isNull(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(editor.isNull(), kEventWaitMs);
 }
 
 
@@ -241,10 +241,10 @@ void TestMachineHeads::cells()
 
     start(WithKey("PieceOfHead", "4"));
     QTableWidget* t = table == "temperature" ? temperatureTable() : voltageTable();
-    const QByteArray before = ReadFile(m_rig->iniPath());
+    const QByteArray before = ReadBytes(m_rig->iniPath());
     TypeInCell(t, row, column, typed);
     QCOMPARE(Cell(t, row, column), shown);
-    const QByteArray after = ReadFile(m_rig->iniPath());
+    const QByteArray after = ReadBytes(m_rig->iniPath());
     if (key.isEmpty())
         QCOMPARE(after, before);
     else
@@ -272,7 +272,7 @@ void TestMachineHeads::voltagesReachTheBoard()
     click("q_btnWriteVoltage");
     QCOMPARE(label("q_lbVoltage")->text(), QStringLiteral("Writing Voltage adjust value..."));
     QCOMPARE(m_rig->sent.last().id, 34);
-    QTRY_COMPARE_WITH_TIMEOUT(label("q_lbVoltage")->text(), QStringLiteral("Voltage writing is successfully."), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(label("q_lbVoltage")->text(), QStringLiteral("Voltage writing is successfully."), kEventWaitMs);
     std::vector<_REALTIME_INFO> board = jpsim::heads();
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 4; ++j)
@@ -287,7 +287,7 @@ void TestMachineHeads::voltagesReachTheBoard()
     QCOMPARE(SetRealTimeInfo2(heads.data(), 2, JP_RT_BASE_VOLTAGE), 1);
     click("q_btnReadVoltage");
     QCOMPARE(m_rig->sent.last().count, 6 * 4); // HeadCount 6, four values per head
-    QTRY_COMPARE_WITH_TIMEOUT(label("q_lbVoltage")->text(), QStringLiteral("Voltage reading is successfully."), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(label("q_lbVoltage")->text(), QStringLiteral("Voltage reading is successfully."), kEventWaitMs);
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 4; ++j)
             QCOMPARE(Cell(volts, 4 + j, i), QStringLiteral("%1.0").arg(16 + i * 4 + j));
@@ -310,11 +310,11 @@ void TestMachineHeads::refreshStoresNothing()
                   h.fAdjustVoltage[1] = 2.25f;
               QCOMPARE(SetRealTimeInfo2(heads.data(), int(heads.size()), JP_RT_ADJUST_VOLTAGE), 1);
           });
-    const QByteArray before = ReadFile(m_rig->iniPath());
+    const QByteArray before = ReadBytes(m_rig->iniPath());
     m_page->slot_RefreshHeadUI();
     m_page->slot_RefreshHeadUI();
     QCOMPARE(Cell(voltageTable(), 1, 0), QStringLiteral("2.3"));
-    QCOMPARE(ReadFile(m_rig->iniPath()), before);
+    QCOMPARE(ReadBytes(m_rig->iniPath()), before);
 }
 
 void TestMachineHeads::temperatures()
@@ -324,7 +324,7 @@ void TestMachineHeads::temperatures()
     TypeInCell(temps, 1, 1, QStringLiteral("45"));
     click("q_btnWriteTemp");
     QCOMPARE(label("q_lbTemperature")->text(), QStringLiteral("Writing temperature..."));
-    QTRY_COMPARE_WITH_TIMEOUT(label("q_lbTemperature")->text(), QStringLiteral("Temperature writing is successfully."), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(label("q_lbTemperature")->text(), QStringLiteral("Temperature writing is successfully."), kEventWaitMs);
     QCOMPARE(double(jpsim::heads()[1].fSetTemperature), 45.0);
 
     // Read: head 2 runs too hot.
@@ -333,7 +333,7 @@ void TestMachineHeads::temperatures()
     click("q_btnReadTemp");
     QCOMPARE(m_rig->sent.last().count, 6);
     QCOMPARE(label("q_lbTemperature")->text(), QStringLiteral("Reading temperature..."));
-    QTRY_COMPARE_WITH_TIMEOUT(label("q_lbTemperature")->text(), QStringLiteral("some heads temperature is abnormal!"), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(label("q_lbTemperature")->text(), QStringLiteral("some heads temperature is abnormal!"), kEventWaitMs);
     QCOMPARE(Cell(temps, 0, 0), QStringLiteral("41.0"));
     QCOMPARE(Cell(temps, 0, 2), QStringLiteral("--"));
 
@@ -341,7 +341,7 @@ void TestMachineHeads::temperatures()
     QVERIFY(jpsim::injectFault("GetRealTimeInfo2", 0));
     click("q_btnReadTemp");
     QTRY_COMPARE_WITH_TIMEOUT(label("q_lbTemperature")->text(),
-                              QStringLiteral("Temperature reading is failed!--unknown error code"), kWaitMs);
+                              QStringLiteral("Temperature reading is failed!--unknown error code"), kEventWaitMs);
     QCOMPARE(Cell(temps, 0, 0), QStringLiteral("41.0"));
 }
 
@@ -410,7 +410,7 @@ void TestMachineHeads::waveform()
     QCOMPARE(m_rig->sent.last().id, 65);
     QCOMPARE(m_rig->sent.last().ints, QVector<int>{all ? 255 : board * 8 + head});
     QCOMPARE(label("label_Notice")->text(), QStringLiteral("Upgrading Wave..."));
-    QTRY_COMPARE_WITH_TIMEOUT(label("label_Notice")->text(), result, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(label("label_Notice")->text(), result, kEventWaitMs);
 
     const std::vector<jpsim::JournalEntry> calls = Calls("Down382WaveForm");
     QCOMPARE(int(calls.size()), downloads.size());

@@ -5,6 +5,9 @@
 // its own thread for command 15, and the user log. The page's answers arrive the way the main
 // window routes them.
 
+#include "EngineThread.h"
+#include "EventWait.h"
+#include "FileRead.h"
 #include "ProgramFixture.h"
 #include "QPrinterConfig_Konica.h"
 #include "QStatusMessage.h"
@@ -18,25 +21,15 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QThread>
 #include <QtTest>
 
 #include <cstring>
 #include <memory>
-
-// Engine round trips on a sanitized build on a shared machine.
-constexpr int kWaitMs = 30000;
-
-inline QString ReadText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 // A record's bytes as the board received them.
 template <typename T> T RecordFrom(const std::vector<unsigned char>& blob)
@@ -55,7 +48,6 @@ public:
     PrintSettingsRig()
     {
         Spooler::registerMetaTypes();
-        qRegisterMetaType<_stuTransParam*>("_stuTransParam*");
         jpsim::reset();
         jpsim::Config board;
         board.statePath = ":memory:";
@@ -66,26 +58,17 @@ public:
         m_ui.setupUi(&m_window);
         m_log = QStatusMessage::GetInstance(&m_ui, &m_window);
 
-        m_spooler = new Spooler;
-        m_spooler->moveToThread(&m_engineThread);
-        m_engineThread.start();
-        connect(this, &PrintSettingsRig::signal_open, m_spooler, &Spooler::slot_open, Qt::BlockingQueuedConnection);
-        connect(this, &PrintSettingsRig::signal_close, m_spooler, &Spooler::slot_close, Qt::BlockingQueuedConnection);
-        connect(m_spooler, &Spooler::signal_maintainResponse, this, &PrintSettingsRig::onMaintainResponse);
-        auto* open = new _stuTransParam;
-        open->Init(0, _stuTransParam::TypeInt);
-        emit signal_open(kTestPrinterId, open);
+        m_engine.reset(new EngineThread);
+        connect(m_engine->spooler(), &Spooler::signal_maintainResponse, this,
+                &PrintSettingsRig::onMaintainResponse);
+        m_engine->open(kTestPrinterId);
     }
     ~PrintSettingsRig() override
     {
         delete m_page;
-        m_spooler->requestShutdown();
-        emit signal_close();
-        m_engineThread.quit();
-        m_engineThread.wait();
-        delete m_spooler;
+        m_engine->close();
         // Answers still on their way are taken, so that their records are freed.
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        m_engine->finish(this);
         if (m_log)
             while (m_log->Release() > 0) {
             }
@@ -96,8 +79,8 @@ public:
 
     bool ok() const { return m_folder.ok() && m_log; }
     QPrinterCfgParam* store() const { return m_folder.store(); }
-    QString iniPath() const { return m_folder.path() + QStringLiteral("/ini/Model06/printer.ini"); }
-    QString iniFolder() const { return m_folder.path() + QStringLiteral("/ini/Model06"); }
+    QString iniPath() const { return PrinterIni(m_folder.path()); }
+    QString iniFolder() const { return QFileInfo(iniPath()).path(); }
 
     // Creates the page as the main window does and runs its set-up; waits for the answer to the
     // command 15 it sends. A page that exists already is replaced, as at a restart.
@@ -108,7 +91,8 @@ public:
         m_errors.reset(new QSignalSpy(m_page, &QPrinterConfig_Konica::signal_ErrorMessage));
         connect(m_page, &QPrinterConfig_Konica::signal_ErrorMessage, m_log,
                 QOverload<int, QString, QString>::of(&QStatusMessage::slot_ErrorMessage));
-        connect(m_page, &QPrinterConfig_Konica::signal_maintainRequest, m_spooler, &Spooler::slot_maintain);
+        connect(m_page, &QPrinterConfig_Konica::signal_maintainRequest, m_engine->spooler(),
+                &Spooler::slot_maintain);
         const int before = m_sprayAnswers;
         const int result = m_page->Initialize();
         m_page->show();
@@ -133,11 +117,10 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        while (m_sprayAnswers < count && timer.elapsed() < kWaitMs)
+        while (m_sprayAnswers < count && timer.elapsed() < kEventWaitMs)
             QTest::qWait(5);
         return m_sprayAnswers >= count;
     }
-    int sprayAnswers() const { return m_sprayAnswers; }
     // Result codes of the engine's answers to command 15, in order.
     QList<int> sprayResults() const { return m_sprayResults; }
 
@@ -184,10 +167,6 @@ public:
         return texts;
     }
 
-signals:
-    void signal_open(int nPrinterId, _stuTransParam* p);
-    void signal_close();
-
 private:
     void onMaintainResponse(int nCmd, _stuTransParam* p)
     {
@@ -204,8 +183,7 @@ private:
     QMainWindow m_window;
     Ui_WBParvexClass m_ui;
     QStatusMessage* m_log = nullptr;
-    QThread m_engineThread;
-    Spooler* m_spooler = nullptr;
+    std::unique_ptr<EngineThread> m_engine;
     QPrinterConfig_Konica* m_page = nullptr;
     std::unique_ptr<QSignalSpy> m_errors;
     int m_sprayAnswers = 0;

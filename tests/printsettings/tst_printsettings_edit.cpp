@@ -437,7 +437,7 @@ void TestPrintSettingsEdit::serviceRecord()
     if (refused) {
         const QString text = QStringLiteral("The board refused the service setting.");
         QCOMPARE(rig.Reported(2), QStringList{text});
-        QTRY_VERIFY_WITH_TIMEOUT(rig.UserLog().contains(text), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.UserLog().contains(text), kEventWaitMs);
         // The page shows what the board holds: the stored settings.
         QCOMPARE(rig.list("q_listCMYK")->item(0)->checkState(), Qt::Checked);
         QCOMPARE(rig.combo("q_comBoxStandardColor")->currentIndex(), 0);
@@ -508,7 +508,7 @@ void TestPrintSettingsEdit::lampPower()
     QCOMPARE(box->currentIndex(), shown);
     QCOMPARE(rig.Reported(2), message.isEmpty() ? QStringList() : QStringList{message});
     if (!message.isEmpty())
-        QTRY_VERIFY_WITH_TIMEOUT(rig.UserLog().contains(message), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.UserLog().contains(message), kEventWaitMs);
     // The lamp power lives on the board only.
     QCOMPARE(writes.take(), 0);
 }
@@ -610,7 +610,7 @@ void TestPrintSettingsEdit::doubleY()
     QCOMPARE(rig.spin("q_sbDoubleYRatio")->isEnabled(), bias != 0);
     QCOMPARE(rig.Reported(2), message.isEmpty() ? QStringList() : QStringList{message});
     if (!message.isEmpty())
-        QTRY_VERIFY_WITH_TIMEOUT(rig.UserLog().contains(message), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.UserLog().contains(message), kEventWaitMs);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -683,7 +683,7 @@ void TestPrintSettingsEdit::whiteInkCycle()
     const QString text = QStringLiteral("Fail to Set White ink cycle param.");
     QCOMPARE(rig.Reported(2), refused ? QStringList{text} : QStringList());
     if (refused)
-        QTRY_VERIFY_WITH_TIMEOUT(rig.UserLog().contains(text), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.UserLog().contains(text), kEventWaitMs);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -316,7 +316,7 @@ void TestPrintSettingsSetup::sprayCommand()
     QCOMPARE(rig.errors().size(), 1);
     QCOMPARE(rig.errors().first().at(0).toInt(), refused ? 2 : 0);
     QCOMPARE(rig.errors().first().at(1).toString(), text);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.UserLog().contains(text), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.UserLog().contains(text), kEventWaitMs);
 
     // The operator switches it: stored at once and sent again.
     rig.button("q_ckIdleCleanSpray")->click();

@@ -3,6 +3,7 @@
 // Test helpers: a program folder of its own holding a copy of the shipped printer model, and
 // line-based edits of INI text that do not go through the code under test.
 
+#include "FileRead.h"
 #include "PrinterGlobals.h"
 #include "QPrinterCfgParam.h"
 
@@ -15,14 +16,6 @@
 
 constexpr int kShippedPrinterId = 6;
 inline const char* kShippedModel = "Model06";
-
-inline QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
 
 inline bool WriteBytes(const QString& path, const QByteArray& bytes)
 {

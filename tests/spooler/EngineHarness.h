@@ -5,6 +5,7 @@
 // state peek through blocking ones, and every answer taken (and its record deleted) on the
 // test's thread.
 
+#include "EngineThread.h"
 #include "JobInfo.h"
 #include "QPrinterCfgParam.h"
 #include "RealDo.h"
@@ -15,12 +16,9 @@
 #include <JobPrint.h>
 #include <JobPrintSim.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QObject>
 #include <QStringList>
-#include <QThread>
 #include <QVector>
 
 #include <memory>
@@ -69,33 +67,23 @@ public:
         m_store = QPrinterCfgParam::GetInstance(&err, 0);
 
         m_clock.start();
-        m_spooler = new Spooler;
-        m_spooler->moveToThread(&m_engineThread);
-        m_engineThread.start();
+        m_engine.reset(new EngineThread);
+        Spooler* spooler = m_engine->spooler();
 
-        connect(this, &EngineHarness::signal_open, m_spooler, &Spooler::slot_open,
-                Qt::BlockingQueuedConnection);
-        connect(this, &EngineHarness::signal_close, m_spooler, &Spooler::slot_close,
-                Qt::BlockingQueuedConnection);
-        connect(this, &EngineHarness::signal_peekPrinterStatus, m_spooler,
-                &Spooler::slot_peekPrinterStatus, Qt::BlockingQueuedConnection);
-        connect(this, &EngineHarness::signal_printRequest, m_spooler, &Spooler::slot_printProc);
-        connect(this, &EngineHarness::signal_maintainRequest, m_spooler, &Spooler::slot_maintain);
-        connect(m_spooler, &Spooler::signal_printResponse, this, &EngineHarness::onPrintResponse);
-        connect(m_spooler, &Spooler::signal_maintainResponse, this,
+        connect(this, &EngineHarness::signal_printRequest, spooler, &Spooler::slot_printProc);
+        connect(this, &EngineHarness::signal_maintainRequest, spooler, &Spooler::slot_maintain);
+        connect(spooler, &Spooler::signal_printResponse, this, &EngineHarness::onPrintResponse);
+        connect(spooler, &Spooler::signal_maintainResponse, this,
                 &EngineHarness::onMaintainResponse);
-        connect(m_spooler, &Spooler::signal_printCompleting, this, &EngineHarness::onCompleting);
-        connect(m_spooler, &Spooler::signal_trap, this, &EngineHarness::onTrap);
+        connect(spooler, &Spooler::signal_printCompleting, this, &EngineHarness::onCompleting);
+        connect(spooler, &Spooler::signal_trap, this, &EngineHarness::onTrap);
     }
 
     ~EngineHarness() override
     {
         close();
-        m_engineThread.quit();
-        m_engineThread.wait();
-        delete m_spooler;
         // Answers still on their way are taken, so that their records are freed.
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        m_engine->finish(this);
         if (m_store)
             m_store->Release();
         SystemClose();
@@ -103,13 +91,11 @@ public:
 
     bool storeOk() const { return m_store != nullptr; }
     QPrinterCfgParam* store() const { return m_store; }
-    Spooler* spooler() const { return m_spooler; }
+    Spooler* spooler() const { return m_engine->spooler(); }
 
     void open(int nPrinterId = kShippedPrinterId)
     {
-        auto* p = new _stuTransParam;
-        p->Init(0, _stuTransParam::TypeInt);
-        emit signal_open(nPrinterId, p);
+        m_engine->open(nPrinterId);
         m_open = true;
     }
 
@@ -117,17 +103,11 @@ public:
     {
         if (!m_open)
             return;
-        m_spooler->requestShutdown();
-        emit signal_close();
+        m_engine->close();
         m_open = false;
     }
 
-    int peek()
-    {
-        int state = -1;
-        emit signal_peekPrinterStatus(state);
-        return state;
-    }
+    int peek() { return m_engine->peek(); }
 
     // Sends request 1 for the file, or request 6 for a calibration job.
     void print(const QString& file)
@@ -180,8 +160,8 @@ public:
         auto* p = new _stuTransParam;
         p->Init(1, _stuTransParam::TypeInt);
         p->SetInt(nCode, 0);
-        QMetaObject::invokeMethod(m_spooler, "slot_trap", Qt::QueuedConnection, Q_ARG(int, nTrapId),
-                                  Q_ARG(_stuTransParam*, p));
+        QMetaObject::invokeMethod(m_engine->spooler(), "slot_trap", Qt::QueuedConnection,
+                                  Q_ARG(int, nTrapId), Q_ARG(_stuTransParam*, p));
     }
 
     // Ordered trace of everything the engine answered: "print 1 0", "completing", "cmd 5 4001",
@@ -193,9 +173,6 @@ public:
     qint64 elapsedMs() const { return m_clock.elapsed(); }
 
 signals:
-    void signal_open(int nPrinterId, _stuTransParam* p);
-    void signal_close();
-    void signal_peekPrinterStatus(int& state);
     void signal_printRequest(int type, _stuTransParam* p);
     void signal_maintainRequest(int nCmdId, _stuTransParam* p);
 
@@ -240,8 +217,7 @@ private:
         delete p;
     }
 
-    QThread m_engineThread;
-    Spooler* m_spooler = nullptr;
+    std::unique_ptr<EngineThread> m_engine;
     QPrinterCfgParam* m_store = nullptr;
     QElapsedTimer m_clock;
     bool m_open = false;

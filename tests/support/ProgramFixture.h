@@ -19,6 +19,12 @@
 
 constexpr int kTestPrinterId = 6; // the shipped model: drops 7, 14, 21
 
+// printer.ini of the printer in use, in a program folder.
+inline QString PrinterIni(const QString& folder)
+{
+    return folder + QStringLiteral("/ini/Model06/printer.ini");
+}
+
 // A copy of the shipped program files made the program's folder, with the printer in use;
 // holds one reference to the settings store for as long as it lives.
 class ProgramFixture
@@ -30,7 +36,7 @@ public:
         setUp([&editIni](const QString& folder) {
             if (!editIni)
                 return true;
-            QFile ini(folder + QStringLiteral("/ini/Model06/printer.ini"));
+            QFile ini(PrinterIni(folder));
             if (!ini.open(QIODevice::ReadWrite))
                 return false;
             const QByteArray text = editIni(ini.readAll());
