@@ -1,5 +1,8 @@
+# Every test program runs through this launcher: see the script.
+set(PARVEX_RUN_ISOLATED ${CMAKE_SOURCE_DIR}/tests/support/run-isolated.sh)
+
 # parvex_add_qtest(<name> SOURCES <files...> LIBS <targets...>)
-# A Qt Test executable registered with CTest, run headless with its own config home.
+# A Qt Test executable registered with CTest, run headless with a home and XDG folders of its own.
 function(parvex_add_qtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -10,10 +13,8 @@ function(parvex_add_qtest name)
     PARVEX_DATA_DIR="${PARVEX_DATA_DIR}"
     PARVEX_PROGRAM_DIR="${PARVEX_PROGRAM_DIR}"
     PARVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
-  set(home ${CMAKE_BINARY_DIR}/testhome/${name})
-  file(MAKE_DIRECTORY ${home})
+  add_test(NAME ${name} COMMAND ${PARVEX_RUN_ISOLATED} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${home};JOBPRINT_SIM_STATE=:memory:;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JOBPRINT_SIM_STATE=:memory:;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
 endfunction()

@@ -3,6 +3,7 @@
 // Test helpers: a program folder with the shipped printer model and the settings store loaded
 // from it, finished-job records, and a driver that answers the modal dialogs a slot opens.
 
+#include "FileDialogAnswer.h"
 #include "ProgramFixture.h"
 #include "PrnFileInfo.h"
 #include "ProgramLog.h"
@@ -49,8 +50,8 @@ inline QList<_PRNFILE_INFO> FinishedJobs(int count)
 }
 
 // Answers the modal dialogs that open while it lives: a file dialog with a given path (or
-// cancels it when the path is empty), a message dialog with its first button. Remembers the
-// title and text of each message.
+// cancels it when the path is empty), a message dialog with its first button. Remembers how
+// each file dialog opened and the title and text of each message.
 class ModalDriver : public QObject
 {
 public:
@@ -61,6 +62,7 @@ public:
     }
 
     int fileDialogs = 0;
+    QList<FileDialogOpening> fileOpenings;
     QStringList messageTitles;
     QStringList messageTexts;
 
@@ -73,12 +75,8 @@ private:
         if (auto* files = qobject_cast<QFileDialog*>(w)) {
             m_last = w;
             ++fileDialogs;
-            if (m_fileAnswer.isEmpty()) {
-                files->reject();
-            } else {
-                files->selectFile(m_fileAnswer);
-                static_cast<QDialog*>(files)->accept(); // the file dialog's own checks run
-            }
+            fileOpenings << SeeFileDialog(files);
+            AnswerFileDialog(files, m_fileAnswer);
         } else if (auto* dialog = qobject_cast<QDialog*>(w)) {
             m_last = w;
             messageTitles << dialog->windowTitle();

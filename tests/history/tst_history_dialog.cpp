@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -66,6 +67,8 @@ private slots:
     void exportPath();
     void exportReplacesOldFile();
     void exportCancelled();
+    void exportStartsInAFolderThatExists_data();
+    void exportStartsInAFolderThatExists();
     void exportAfterClearHasHeaderOnly();
     void exportFailureReported_data();
     void exportFailureReported();
@@ -370,6 +373,37 @@ void TestHistoryDialog::exportCancelled()
     QVERIFY(driver.messageTitles.isEmpty());
     QCOMPARE(errors.count(), 0);
     QVERIFY(FilesIn(out.path()).isEmpty());
+}
+
+void TestHistoryDialog::exportStartsInAFolderThatExists_data()
+{
+    QTest::addColumn<bool>("documentsFolder");
+    QTest::newRow("documents folder") << true;
+    // The dialog would read a folder that does not exist as a folder and a file name, and
+    // propose that name.
+    QTest::newRow("no documents folder") << false;
+}
+
+void TestHistoryDialog::exportStartsInAFolderThatExists()
+{
+    QFETCH(bool, documentsFolder);
+
+    // The home folder is the test run's own.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(documents.startsWith(QDir::homePath() + QLatin1Char('/')));
+    QDir(documents).removeRecursively();
+    if (documentsFolder)
+        QVERIFY(QDir().mkpath(documents));
+
+    QList<_PRNFILE_INFO> finished = FinishedJobs(1);
+    QHistory dlg;
+    dlg.Init(&finished);
+    ModalDriver driver{QString()};
+    dlg.slot_Export();
+    QCOMPARE(driver.fileOpenings.size(), 1);
+    QCOMPARE(driver.fileOpenings.at(0).folder, documentsFolder ? documents : QDir::homePath());
+    QCOMPARE(driver.fileOpenings.at(0).proposedName, QString());
+    QDir(documents).removeRecursively();
 }
 
 void TestHistoryDialog::exportAfterClearHasHeaderOnly()

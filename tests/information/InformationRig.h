@@ -4,6 +4,7 @@
 // with the printer list a test gives, the page constructed, shown and set up; and a driver that
 // answers the modal dialogs the page opens.
 
+#include "FileDialogAnswer.h"
 #include "ParvexMessage.h"
 #include "ParvexResources.h"
 #include "PrinterGlobals.h"
@@ -165,18 +166,10 @@ private:
             ++replaceQuestions;
             box->button(QMessageBox::Yes)->click();
         } else if (auto* files = qobject_cast<QFileDialog*>(w)) {
-            if (w == m_lastFileDialog)
-                return;
-            m_lastFileDialog = w;
-            fileCaptions << files->windowTitle();
-            fileFilters << files->nameFilters().join(QLatin1Char(';'));
-            if (fileAnswer.isEmpty()) {
-                files->reject();
-            } else {
-                files->selectFile(fileAnswer);
-                // The dialog's own checks run, and may ask whether to replace the file: later,
-                // so that this timer can answer that question too.
-                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            // The dialog may ask whether to replace the file; this timer answers that too.
+            if (AnswerFileDialog(files, fileAnswer)) {
+                fileCaptions << files->windowTitle();
+                fileFilters << files->nameFilters().join(QLatin1Char(';'));
             }
         } else if (auto* message = qobject_cast<ParvexMessage*>(w)) {
             messageTitles << message->windowTitle();
@@ -187,5 +180,4 @@ private:
     }
 
     QTimer m_timer;
-    QPointer<QWidget> m_lastFileDialog;
 };

@@ -3,6 +3,7 @@
 // output information, the auto-delete box and the number and header helpers.
 
 #include "EventWait.h"
+#include "FileDialogAnswer.h"
 #include "JobPageRig.h"
 #include "NoFocusDelegate.h"
 #include "ParvexResources.h"
@@ -297,9 +298,7 @@ void TestJobPageSetUp::openFilesDialog()
                 return false;
             caption = dialog->windowTitle();
             filters = dialog->nameFilters();
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept");
-            return true;
+            return AnswerFileDialog(dialog, path);
         });
         rig.headerStates().clear();
         rig.page()->slot_AddPrnFiles();

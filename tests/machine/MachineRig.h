@@ -8,6 +8,7 @@
 
 #include "EngineThread.h"
 #include "EventWait.h"
+#include "FileDialogAnswer.h"
 #include "FileRead.h"
 #include "ProgramFixture.h"
 #include "QQuickPrint.h"
@@ -183,14 +184,7 @@ public:
               auto* dialog = qobject_cast<QFileDialog*>(w);
               if (!dialog)
                   return false;
-              if (file.isEmpty()) {
-                  dialog->reject();
-                  return true;
-              }
-              dialog->setDirectory(QFileInfo(file).absolutePath());
-              dialog->selectFile(QFileInfo(file).fileName());
-              QMetaObject::invokeMethod(dialog, "accept");
-              return true;
+              return AnswerFileDialog(dialog, file);
           })
     {
     }

@@ -1,5 +1,6 @@
 #include "QAbout.h"
 
+#include "DialogFolder.h"
 #include "ModelFolders.h"
 #include "NoFocusDelegate.h"
 #include "ParvexMessage.h"
@@ -16,7 +17,6 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QPixmap>
-#include <QStandardPaths>
 #include <QTableWidgetItem>
 #include <QTextCodec>
 #include <QUrl>
@@ -383,7 +383,7 @@ void QAbout::slot_ClearErrLogs()
 void QAbout::slot_LogExport()
 {
     const QString strFolder = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("保存于..."), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+        this, QStringLiteral("保存于..."), DialogStartFolder(QStandardPaths::DesktopLocation),
         QFileDialog::ShowDirsOnly);
     if (strFolder.isEmpty())
         return;
@@ -435,7 +435,7 @@ bool QAbout::slot_ErrLogsExport()
     ShowMessage(tr("Export Tips"), tr("Excel is not detected, the export file will be saved as txt format."),
                 ParvexMessage::OneButton);
     const QString strChosen = QFileDialog::getSaveFileName(
-        this, tr("Save as"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        this, tr("Save as"), DialogStartFolder(QStandardPaths::DocumentsLocation),
         QStringLiteral("Txt文件(*.txt)"));
     if (strChosen.isEmpty())
         return false;

@@ -1,5 +1,6 @@
 #include "QHistory.h"
 
+#include "DialogFolder.h"
 #include "ParvexMessage.h"
 #include "PrnFileInfo.h"
 #include "QPrinterCfgParam.h"
@@ -9,7 +10,6 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QTableWidgetItem>
 #include <QTextCodec>
@@ -153,7 +153,7 @@ void QHistory::slot_Delete()
 void QHistory::slot_Export()
 {
     const QString strChosen = QFileDialog::getSaveFileName(
-        ui.q_tbWgtHistoryList, tr("Save as"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        ui.q_tbWgtHistoryList, tr("Save as"), DialogStartFolder(QStandardPaths::DocumentsLocation),
         QStringLiteral("Excel文件(*.xlsx)"));
     if (strChosen.isEmpty())
         return;
