@@ -191,18 +191,14 @@ void Spooler::openHardware(int nPrinterId)
         m_pRealDo = pRealDo;
     }
 
-    connect(this, SIGNAL(signal_init()), m_pRealDo, SLOT(slot_initRealDo()));
-    connect(this, SIGNAL(signal_command(int, _stuTransParam*)), m_pRealDo,
-            SLOT(slot_command(int, _stuTransParam*)));
-    connect(this, SIGNAL(signal_RealDo_printEvent(int, _stuTransParam*)), m_pRealDo,
-            SLOT(slot_printEvent(int, _stuTransParam*)), Qt::BlockingQueuedConnection);
-    connect(m_pRealDo, SIGNAL(signal_commandResponse(int, _stuTransParam*, int)), this,
-            SLOT(slot_commandResponse(int, _stuTransParam*, int)));
-    connect(m_pRealDo, SIGNAL(signal_trap(int, _stuTransParam*)), this,
-            SLOT(slot_trap(int, _stuTransParam*)));
-    connect(m_pRealDo, SIGNAL(signal_printCompleted()), this, SLOT(slot_printCompleted()));
-    connect(m_pRealDo, SIGNAL(signal_printResponseEx(_stuTransParam*)), this,
-            SLOT(slot_printResponseEx(_stuTransParam*)));
+    connect(this, &Spooler::signal_init, m_pRealDo, &RealDo::slot_initRealDo);
+    connect(this, &Spooler::signal_command, m_pRealDo, &RealDo::slot_command);
+    connect(this, &Spooler::signal_RealDo_printEvent, m_pRealDo, &RealDo::slot_printEvent,
+            Qt::BlockingQueuedConnection);
+    connect(m_pRealDo, &RealDo::signal_commandResponse, this, &Spooler::slot_commandResponse);
+    connect(m_pRealDo, &RealDo::signal_trap, this, &Spooler::slot_trap);
+    connect(m_pRealDo, &RealDo::signal_printCompleted, this, &Spooler::slot_printCompleted);
+    connect(m_pRealDo, &RealDo::signal_printResponseEx, this, &Spooler::slot_printResponseEx);
 }
 
 void Spooler::slot_close()

@@ -67,10 +67,10 @@ void QHistory::Init(QList<_PRNFILE_INFO>* pFinishedList)
 
     FillHistoryTable(pFinishedList ? *pFinishedList : QList<_PRNFILE_INFO>());
 
-    connect(ui.q_btnExport, SIGNAL(clicked()), this, SLOT(slot_Export()));
-    connect(ui.q_btnActivate, SIGNAL(clicked()), this, SLOT(slot_Activate()));
-    connect(ui.q_btnDelete, SIGNAL(clicked()), this, SLOT(slot_Delete()));
-    connect(ui.q_btnClear, SIGNAL(clicked()), this, SLOT(slot_Clear()));
+    connect(ui.q_btnExport, &QPushButton::clicked, this, &QHistory::slot_Export);
+    connect(ui.q_btnActivate, &QPushButton::clicked, this, &QHistory::slot_Activate);
+    connect(ui.q_btnDelete, &QPushButton::clicked, this, &QHistory::slot_Delete);
+    connect(ui.q_btnClear, &QPushButton::clicked, this, &QHistory::slot_Clear);
 
     ui.q_btnActivate->hide();
 }

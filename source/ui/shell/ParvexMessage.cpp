@@ -3,8 +3,8 @@
 ParvexMessage::ParvexMessage(QWidget* parent) : QDialog(parent)
 {
     ui.setupUi(this);
-    connect(ui.q_btnYes, SIGNAL(clicked(bool)), this, SLOT(slot_Yes()));
-    connect(ui.q_btnNo, SIGNAL(clicked(bool)), this, SLOT(slot_No()));
+    connect(ui.q_btnYes, &QPushButton::clicked, this, &ParvexMessage::slot_Yes);
+    connect(ui.q_btnNo, &QPushButton::clicked, this, &ParvexMessage::slot_No);
 }
 
 ParvexMessage::~ParvexMessage() = default;

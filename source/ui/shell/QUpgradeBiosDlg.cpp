@@ -29,7 +29,7 @@ int QUpgradeBiosDlg::Initialize()
 {
     if (!m_pTimer)
         m_pTimer = new QTimer();
-    connect(m_pTimer, SIGNAL(timeout()), this, SLOT(slot_SetUpgradeBiosProcessBarValue()));
+    connect(m_pTimer, &QTimer::timeout, this, &QUpgradeBiosDlg::slot_SetUpgradeBiosProcessBarValue);
     setModal(true);
     // No title-bar buttons: the window closes itself when the upgrade ends.
     setWindowFlags(Qt::CustomizeWindowHint);
