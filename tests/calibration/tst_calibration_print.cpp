@@ -23,7 +23,7 @@ namespace {
 // The Calibration tab of a started program.
 struct CalibrationTab
 {
-    explicit CalibrationTab(PrintRig& rig) : rig(rig) {}
+    explicit CalibrationTab(PrintRig& printRig) : rig(printRig) {}
     QPushButton* button() const { return rig.widget<QPushButton>("q_btnCaliPrint"); }
     QString status() const { return rig.widget<QLabel>("q_lbCaliPrint")->text(); }
     QString percent() const { return rig.widget<QLabel>("q_lbCaliPercent")->text(); }

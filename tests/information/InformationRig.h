@@ -141,7 +141,7 @@ private:
 class DialogAnswers : public QObject
 {
 public:
-    explicit DialogAnswers(const QString& fileAnswer = QString()) : fileAnswer(fileAnswer)
+    explicit DialogAnswers(const QString& answer = QString()) : fileAnswer(answer)
     {
         connect(&m_timer, &QTimer::timeout, this, &DialogAnswers::answer);
         m_timer.start(10);
