@@ -605,7 +605,8 @@ void TestFactoryPage::settingsTheFileDidNotTake_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("encoder") << "q_ckUseServoEncoder" << "" << "Failed to save the encoder choice!";
-    QTest::newRow("platform distance Y") << "q_sbPlatformDistanceY" << "50" << "Failed to save the platform distance Y!";
+    QTest::newRow("platform distance Y") << "q_sbPlatformDistanceY" << "50"
+                                         << "Failed to save the platform distance Y!";
     QTest::newRow("colour mode") << "pushBtn_ColorMode_Set" << "" << "Failed to save the colour mode!";
 }
 

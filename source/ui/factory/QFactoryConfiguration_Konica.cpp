@@ -225,7 +225,7 @@ bool QFactoryConfiguration_Konica::IsMetric() const
 
 double QFactoryConfiguration_Konica::ShownPerInch() const
 {
-    return IsMetric() ? kMmPerInch : 1.0;
+    return m_pCfgParam ? NumberFields::ShownPerInch(m_pCfgParam->get_systemofunit()) : 1.0;
 }
 
 void QFactoryConfiguration_Konica::ShowFactorySettings()

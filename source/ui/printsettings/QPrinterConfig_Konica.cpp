@@ -1,8 +1,8 @@
 #include "QPrinterConfig_Konica.h"
 
 #include "BoardDataRecord.h"
-#include "NumberFields.h"
 #include "EngineProtocol.h"
+#include "NumberFields.h"
 #include "QPrinterCfgParam.h"
 #include "TransParam.h"
 
@@ -351,7 +351,8 @@ void QPrinterConfig_Konica::DeInitialize()
 // ---------------------------------------------------------------------------------------------
 // Fields: each stores only when the operator changed what it was filled with.
 
-void QPrinterConfig_Konica::SaveValue(QDoubleSpinBox* box, double perStoredUnit, const std::function<bool(double)>& store)
+void QPrinterConfig_Konica::SaveValue(QDoubleSpinBox* box, double perStoredUnit,
+                                      const std::function<bool(double)>& store)
 {
     if (m_fields.Changed(box) && store(box->value() / perStoredUnit))
         m_fields.Accept(box);
