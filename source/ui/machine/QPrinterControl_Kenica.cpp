@@ -73,8 +73,8 @@ int QPrinterControl_Kenica::Initialize()
     ui.q_sbMoveSpeedLevel->setRange(1, kMoveSpeedMax);
     ui.q_sbCarHeightSpeed->setRange(1, kLiftSpeedMax);
 
-    ui.q_sbMoveSpeedLevel->setValue(m_pCfgParam->get_nXMoveSpeed());
-    ui.q_sbCarHeightSpeed->setValue(m_pCfgParam->get_nZMoveSpeed());
+    m_fields.Fill(ui.q_sbMoveSpeedLevel, m_pCfgParam->get_nXMoveSpeed());
+    m_fields.Fill(ui.q_sbCarHeightSpeed, m_pCfgParam->get_nZMoveSpeed());
     m_fields.Fill(ui.q_sbMoveLen, m_pCfgParam->get_ZMoveLength());
     m_fields.Keep(ui.q_lnMoveLength, m_pCfgParam->get_MoveLength(), kLengthDecimals);
     ui.q_lnMoveLength->setText(LengthText(m_pCfgParam->get_MoveLength()));
