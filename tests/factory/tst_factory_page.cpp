@@ -3,6 +3,7 @@
 // frequency, colour depth and gray levels, and the board's failures.
 
 #include "BoardDataRecord.h"
+#include "FileRead.h"
 #include "JobPrint.h"
 #include "JobPrintRecords.h"
 #include "JobPrintSim.h"
@@ -12,6 +13,7 @@
 #include "QIniFile.h"
 #include "QPrinterCfgParam.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -111,6 +113,9 @@ private slots:
     void refusedWriteShowsTheBoardsRecord_data();
     void refusedWriteShowsTheBoardsRecord();
     void widthBeyondItsByteIsRefused();
+    void printResolutionZeroIsRefused();
+    void settingsTheFileDidNotTake_data();
+    void settingsTheFileDidNotTake();
     void withoutSettingsStore();
     void colourMode_data();
     void colourMode();
@@ -567,6 +572,71 @@ void TestFactoryPage::widthBeyondItsByteIsRefused()
     W<QPushButton>("Btn_SaveParam")->click();
     jpsim::record(saved);
     QCOMPARE(int(saved.nWidth), 255);
+}
+
+void TestFactoryPage::printResolutionZeroIsRefused()
+{
+    SeedBoard(SeedSetting(), SeedData());
+    QVERIFY(StartPage() != 0);
+    QDoubleSpinBox* resolution = Spin("q_sbPrintResolution");
+
+    Type(resolution, "0");
+    QCOMPARE(resolution->value(), 720.0);
+    QCOMPARE(Messages(), QStringList({"Please enter a print resolution above 0 dpi!"}));
+    W<QPushButton>("Btn_SaveParam")->click();
+    _BOARD_SETTING saved;
+    jpsim::record(saved);
+    QCOMPARE(saved.nPrintResolution, 720u);
+
+    // The page still starts with every field connected, and takes another resolution.
+    m_page.reset();
+    QVERIFY(StartPage() != 0);
+    Type(Spin("q_sbPrintResolution"), "360");
+    W<QPushButton>("Btn_SaveParam")->click();
+    jpsim::record(saved);
+    QCOMPARE(saved.nPrintResolution, 360u);
+    QCOMPARE(Messages(), QStringList());
+}
+
+void TestFactoryPage::settingsTheFileDidNotTake_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QString>("typed");   // empty: the widget is clicked
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("encoder") << "q_ckUseServoEncoder" << "" << "Failed to save the encoder choice!";
+    QTest::newRow("platform distance Y") << "q_sbPlatformDistanceY" << "50"
+                                         << "Failed to save the platform distance Y!";
+    QTest::newRow("colour mode") << "pushBtn_ColorMode_Set" << "" << "Failed to save the colour mode!";
+}
+
+void TestFactoryPage::settingsTheFileDidNotTake()
+{
+    QFETCH(QString, widget);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+
+    QPrinterCfgParam* store = m_program->store();
+    QVERIFY(store->set_FlatSpaceY(1.5));
+    SeedBoard(SeedSetting(), SeedData());
+    QVERIFY(StartPage() != 0);
+    Combo("q_comBoxColorMode")->setCurrentIndex(1);
+    // printer.ini marked read-only: the settings store's writer leaves such a file alone.
+    const QString ini = m_program->path() + "/ini/Model06/printer.ini";
+    const QByteArray before = ReadBytes(ini);
+    QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+    if (typed.isEmpty())
+        W<QAbstractButton>(widget.toLatin1().constData())->click();
+    else
+        Type(Spin(widget.toLatin1().constData()), typed);
+
+    QCOMPARE(Messages(), QStringList({message}));
+    QCOMPARE(W<QLabel>("q_lbColorMode")->text(), QString());
+    QCOMPARE(ReadBytes(ini), before);
+    // The box shows what the file holds: 1.5 inches.
+    QCOMPARE(Spin("q_sbPlatformDistanceY")->value(), 38.1);
+    QCOMPARE(store->get_FlatSpaceY(), 1.5);
 }
 
 void TestFactoryPage::withoutSettingsStore()

@@ -141,6 +141,22 @@ public:
         QTest::keyClick(field, Qt::Key_Return);
     }
 
+    // The operator tabs into a field and on out of it without typing. False when the field
+    // could not take or lose the focus.
+    static bool TabThrough(QWidget* field)
+    {
+        QWidget* window = field->window();
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return false;
+        field->setFocus(Qt::TabFocusReason);
+        if (!field->hasFocus())
+            return false;
+        QTest::keyClick(field, Qt::Key_Tab);
+        return !field->hasFocus();
+    }
+
     // The value of a key as printer.ini holds it; empty when missing.
     QString Ini(const QString& group, const QString& key) const
     {

@@ -14,6 +14,8 @@ class TestPrintSettingsEdit : public QObject
 private slots:
     void lengths_data();
     void lengths();
+    void leftAsFilled_data();
+    void leftAsFilled();
     void wholeNumbers_data();
     void wholeNumbers();
     void passInterval_data();
@@ -104,6 +106,82 @@ void TestPrintSettingsEdit::lengths()
         QCOMPARE(writes.take(), 1);
         QCOMPARE(rig.Ini(group, key), inFile);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestPrintSettingsEdit::leftAsFilled_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<Action>("before");   // the store and the board before the page starts
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("shown");
+    // Values a field cannot show: shown clamped, and kept as they are while the operator only
+    // passes through the field.
+    const auto stored = [](std::function<bool(QPrinterCfgParam*)> set) -> Action {
+        return [set](PrintSettingsRig& r) { QVERIFY(set(r.store())); };
+    };
+    const auto board = [](float maxDeviation, float ratio) -> Action {
+        return [maxDeviation, ratio](PrintSettingsRig&) {
+            _BOARD_DATA data{};
+            QVERIFY(GetBoardData(0, &data, sizeof data));
+            data.ucCorrectionBias = 1;
+            data.fMaxDeviationPos = maxDeviation;
+            data.fDoubleYRatio = ratio;
+            QVERIFY(SetBoardData(0, &data, sizeof data));
+        };
+    };
+    QTest::newRow("paper width above the range")
+        << 0 << stored([](QPrinterCfgParam* s) { return s->set_fPaperWidth(150); }) << "q_sbMediumWidth" << "3302.0";
+    QTest::newRow("lamp offset below the range")
+        << 1 << stored([](QPrinterCfgParam* s) { return s->set_OffsetDistArray(2, -30); }) << "q_sbLeftDirLLampOff"
+        << "-23.630";
+    QTest::newRow("stir interval above the range")
+        << 0 << stored([](QPrinterCfgParam* s) { return s->set_WhiteNum(1) && s->set_StirInterval(1500); })
+        << "q_sbStirInterval" << "1000";
+    QTest::newRow("double Y ratio above the range") << 0 << board(0.5f, 1.2f) << "q_sbDoubleYRatio" << "1.1000";
+    QTest::newRow("max deviation above the range") << 0 << board(2.0f, 1.0f) << "q_sbMaximumTolerancePosition"
+                                                   << "40.0";
+    QTest::newRow("max deviation not a number") << 1 << board(std::numeric_limits<float>::quiet_NaN(), 1.0f)
+                                                << "q_sbMaximumTolerancePosition" << "1.575";
+}
+
+void TestPrintSettingsEdit::leftAsFilled()
+{
+    QFETCH(int, unit);
+    QFETCH(Action, before);
+    QFETCH(QString, field);
+    QFETCH(QString, shown);
+
+    PrintSettingsRig rig;
+    QVERIFY(rig.ok());
+    QVERIFY(rig.store()->set_systemofunit(unit));
+    QVERIFY(rig.store()->set_fMaxoffsetpos(0.5));
+    before(rig);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(rig.Start(), 0);
+    const QByteArray ini = ReadBytes(rig.iniPath());
+    _BOARD_DATA held{};
+    jpsim::record(held);
+    jpsim::clearJournal();
+    RewriteCounter writes(rig.iniFolder(), QStringLiteral("printer.ini"));
+    QVERIFY(writes.ok());
+
+    QDoubleSpinBox* box = rig.spin(field.toLatin1().constData());
+    QVERIFY(box);
+    QCOMPARE(box->text(), shown);
+    QVERIFY(PrintSettingsRig::TabThrough(box));
+
+    QCOMPARE(writes.take(), 0);
+    QCOMPARE(ReadBytes(rig.iniPath()), ini);
+    QVERIFY(jpsim::journal("SetBoardData").empty());
+    QVERIFY(jpsim::journal("SetWhiteInkCycleParam").empty());
+    _BOARD_DATA after{};
+    jpsim::record(after);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(&after), sizeof after),
+             QByteArray(reinterpret_cast<const char*>(&held), sizeof held));
+    QCOMPARE(rig.Reported(2), QStringList());
 }
 
 // ---------------------------------------------------------------------------------------------

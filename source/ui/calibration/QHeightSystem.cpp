@@ -1,6 +1,7 @@
 #include "QHeightSystem.h"
 
 #include "EngineProtocol.h"
+#include "NumberFields.h"
 #include "QPrinterCfgParam.h"
 #include "TransParam.h"
 
@@ -93,11 +94,6 @@ void QHeightSystem::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-double QHeightSystem::InchesPerShownUnit() const
-{
-    return m_pCfgParam->get_systemofunit() == 0 ? 1.0 / kMmPerInch : 1.0;
-}
-
 QDoubleSpinBox* QHeightSystem::LengthBox(Length length) const
 {
     switch (length) {
@@ -148,23 +144,21 @@ void QHeightSystem::LoadValues()
         // Decimals before the range, so the inch limits keep three decimals.
         pBox->setDecimals(bMillimetres ? 1 : 3);
         pBox->setRange(0.0, bMillimetres ? limitsMm[i] : limitsMm[i] / kMmPerInch);
-        pBox->setValue(bMillimetres ? dStored * kMmPerInch : dStored);
-        m_dFilled[i] = pBox->value();
+        m_fields.Fill(pBox, dStored * NumberFields::ShownPerInch(m_pCfgParam->get_systemofunit()));
     }
     ui.SB_ZSpeed->setRange(kMinZSpeed, kMaxZSpeed);
-    ui.SB_ZSpeed->setValue(int(m_pCfgParam->get_fMeasureSpeedZ()));
-    m_nFilledSpeed = ui.SB_ZSpeed->value();
+    m_fields.Fill(ui.SB_ZSpeed, int(m_pCfgParam->get_fMeasureSpeedZ()));
 }
 
 void QHeightSystem::LengthChanged(Length length)
 {
     if (!m_pCfgParam)
         return;
-    const double dShown = LengthBox(length)->value();
-    if (dShown == m_dFilled[length])
+    QDoubleSpinBox* pBox = LengthBox(length);
+    if (!m_fields.Changed(pBox))
         return;
-    m_dFilled[length] = dShown;
-    const double dInches = dShown * InchesPerShownUnit();
+    m_fields.Accept(pBox);
+    const double dInches = pBox->value() / NumberFields::ShownPerInch(m_pCfgParam->get_systemofunit());
     const double dStored = StoredLength(length);
     if (dInches != dStored || std::isnan(dInches) || std::isnan(dStored))
         StoreLength(length, dInches);
@@ -199,10 +193,10 @@ void QHeightSystem::slot_ZSpeedChanged()
 {
     if (!m_pCfgParam)
         return;
-    const int nShown = ui.SB_ZSpeed->value();
-    if (nShown == m_nFilledSpeed)
+    if (!m_fields.Changed(ui.SB_ZSpeed))
         return;
-    m_nFilledSpeed = nShown;
+    m_fields.Accept(ui.SB_ZSpeed);
+    const int nShown = ui.SB_ZSpeed->value();
     if (nShown != int(m_pCfgParam->get_fMeasureSpeedZ()))
         m_pCfgParam->set_fMeasureSpeedZ(double(nShown));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NumberFields.h"
 #include "ui_HeightSystem.h"
 
 #include <QDialog>
@@ -67,13 +68,11 @@ private:
     double StoredLength(Length length) const;
     void StoreLength(Length length, double dInches);
     void LengthChanged(Length length);
-    double InchesPerShownUnit() const;
 
     Ui_HeightSystem ui;
     QPrinterCfgParam* m_pCfgParam = nullptr;
-    // What each box showed after it was filled: leaving a box unchanged stores nothing.
-    double m_dFilled[LengthCount] = {};
-    int m_nFilledSpeed = 0;
+    // What each box held after it was filled: leaving a box unchanged stores nothing.
+    NumberFields m_fields;
     // Measurements sent and not answered yet, and those cancelled before their answer.
     int m_nMeasuring = 0;
     int m_nCancelled = 0;

@@ -136,8 +136,7 @@ int QPrinterParamSetting_Konica::Initialize()
     DpiSpeedPair(m_pCfgParam->get_CurrentDpiAndSpeed(), &nGroup, &nSpeed);
     ui.q_lnTwoWay->setText(QString::number(m_pCfgParam->get_SpdRevise(nGroup, nSpeed)));
     ui.q_sbLineWidth->setRange(1, 255);
-    ui.q_sbLineWidth->setValue(m_pCfgParam->get_LineWidth());
-    m_nFilledLineWidth = qRound(ui.q_sbLineWidth->value());
+    m_fields.Fill(ui.q_sbLineWidth, m_pCfgParam->get_LineWidth());
     ui.q_lnStandardStep->setText(QString::number(m_pCfgParam->get_nStepPerHead()));
     const int nDpiSpeed = m_pCfgParam->get_CurrentDpiAndSpeed();
     ui.q_comboCaliDpiSpeed->setCurrentIndex(nDpiSpeed >= 0 && nDpiSpeed < ui.q_comboCaliDpiSpeed->count() ? nDpiSpeed : 0);
@@ -446,10 +445,15 @@ void QPrinterParamSetting_Konica::slot_LineWidthChange()
     if (!m_pCfgParam)
         return;
     // A stored 0 shows as 1: leaving the box unchanged must not store that 1.
-    const int nValue = qRound(ui.q_sbLineWidth->value());
-    if (nValue < 1 || nValue > 255 || nValue == m_nFilledLineWidth)
+    double dWidth = 0;
+    if (!m_fields.Changed(ui.q_sbLineWidth))
         return;
-    m_nFilledLineWidth = nValue;
+    if (!NumberFields::Whole(ui.q_sbLineWidth->value(), 1, 255, &dWidth)) {
+        m_fields.Refuse(ui.q_sbLineWidth);
+        return;
+    }
+    m_fields.Accept(ui.q_sbLineWidth);
+    const int nValue = int(dWidth);
     if (nValue != m_pCfgParam->get_LineWidth())
         m_pCfgParam->set_LineWidth(static_cast<unsigned char>(nValue));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NumberFields.h"
 #include "ui_ParamSetting.h"
 
 #include <QString>
@@ -86,7 +87,7 @@ private:
     Ui_tab_ParamSetting_Konica ui;
     int m_nOffsetColumns = 0;
     // What the line width box showed after it was filled.
-    int m_nFilledLineWidth = 0;
+    NumberFields m_fields;
     // The operator stopped the running calibration print.
     bool m_bStopRequested = false;
     bool m_bConnected = false;

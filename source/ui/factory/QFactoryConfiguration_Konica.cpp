@@ -3,6 +3,7 @@
 #include "BoardDataRecord.h"
 #include "JobPrint.h"
 #include "JobPrintRecords.h"
+#include "NumberFields.h"
 #include "QPrinterCfgParam.h"
 
 #include <QSignalBlocker>
@@ -40,18 +41,6 @@ unsigned char GrayLevelOf(const QComboBox* pBox)
 {
     const int nIndex = pBox->currentIndex();
     return static_cast<unsigned char>(nIndex >= 0 && nIndex <= kMaxGrayLevel ? nIndex : 0);
-}
-
-// Rounds to the nearest whole number; false when the result does not fit 0..nMax.
-bool RoundInto(double dValue, double dMax, unsigned int* pResult)
-{
-    if (!std::isfinite(dValue))
-        return false;
-    const double dRounded = std::round(dValue);
-    if (dRounded < 0 || dRounded > dMax)
-        return false;
-    *pResult = static_cast<unsigned int>(dRounded);
-    return true;
 }
 
 // Bytes 64 to 67 and 97 to 100 are the page's to set before the record is shown or saved.
@@ -104,7 +93,7 @@ int QFactoryConfiguration_Konica::Initialize()
 
     ApplyFixedBytes(*m_pBoardSetting);
 
-    const double dUnit = IsMetric() ? kMmPerInch : 1.0;
+    const double dUnit = ShownPerInch();
     m_ui.q_sbWidth->setRange(0, kMaxWidthShown);
     // Whole dots per inch.
     m_ui.q_sbPrintResolution->setDecimals(0);
@@ -162,7 +151,7 @@ int QFactoryConfiguration_Konica::Initialize()
 
     m_ui.q_sbPlatformDistanceX->setRange(0, kMaxPlatformInches * dUnit);
     m_ui.q_sbPlatformDistanceY->setRange(0, kMaxPlatformInches * dUnit);
-    ShowValue(m_ui.q_sbPlatformDistanceY, m_pCfgParam->get_FlatSpaceY() * dUnit);
+    m_fields.Fill(m_ui.q_sbPlatformDistanceY, m_pCfgParam->get_FlatSpaceY() * dUnit);
     m_ui.q_sbYResolution->setRange(0, kMaxYResolution);
     m_ui.q_sbOriginEndBufferDistance->setRange(0, kMaxBufferInches * dUnit);
     m_ui.q_sbEndBufferDistance->setRange(0, kMaxBufferInches * dUnit);
@@ -234,17 +223,9 @@ bool QFactoryConfiguration_Konica::IsMetric() const
     return m_pCfgParam && m_pCfgParam->get_systemofunit() == 0;
 }
 
-double QFactoryConfiguration_Konica::Inches(double dShown) const
+double QFactoryConfiguration_Konica::ShownPerInch() const
 {
-    return IsMetric() ? dShown / kMmPerInch : dShown;
-}
-
-void QFactoryConfiguration_Konica::ShowValue(QDoubleSpinBox* pBox, double dValue)
-{
-    const QSignalBlocker blocker(pBox);
-    pBox->setValue(dValue);
-    // What the box holds after its range and decimals, so that leaving it untouched stores nothing.
-    m_shown.insert(pBox, pBox->value());
+    return m_pCfgParam ? NumberFields::ShownPerInch(m_pCfgParam->get_systemofunit()) : 1.0;
 }
 
 void QFactoryConfiguration_Konica::ShowFactorySettings()
@@ -271,25 +252,25 @@ void QFactoryConfiguration_Konica::ShowFactorySettings()
         m_ui.q_comBoxWhiteNumber->setCurrentIndex(setting.nWhiteInkNum);
     }
     const double dWidth = setting.nWidth * 100.0;
-    ShowValue(m_ui.q_sbWidth, IsMetric() ? dWidth : dWidth / kMmPerInch);
+    m_fields.Fill(m_ui.q_sbWidth, IsMetric() ? dWidth : dWidth / kMmPerInch);
 
     const bool bBoard2 = setting.nTopologicalMode >= 2;
     m_ui.q_lbBoard2->setVisible(bBoard2);
     for (QCheckBox* pBox : {m_ui.q_ckPort2_1, m_ui.q_ckPort2_2, m_ui.q_ckPort2_3, m_ui.q_ckPort2_4})
         pBox->setVisible(bBoard2);
 
-    ShowValue(m_ui.q_sbPrintResolution, setting.nPrintResolution);
+    m_fields.Fill(m_ui.q_sbPrintResolution, setting.nPrintResolution);
 }
 
 void QFactoryConfiguration_Konica::ShowExtendedSettings()
 {
     const _BOARD_SETTING& setting = *m_pBoardSetting;
     const double dResolution = setting.nPrintResolution;
-    const double dUnit = IsMetric() ? kMmPerInch : 1.0;
+    const double dUnit = ShownPerInch();
     if (dResolution > 0) {
-        ShowValue(m_ui.q_sbPlatformDistanceX, setting.nPlatformDisX / dResolution * dUnit);
-        ShowValue(m_ui.q_sbOriginEndBufferDistance, setting.nOriginEndBufferDis / dResolution * dUnit);
-        ShowValue(m_ui.q_sbEndBufferDistance, setting.nEndBufferDis / dResolution * dUnit);
+        m_fields.Fill(m_ui.q_sbPlatformDistanceX, setting.nPlatformDisX / dResolution * dUnit);
+        m_fields.Fill(m_ui.q_sbOriginEndBufferDistance, setting.nOriginEndBufferDis / dResolution * dUnit);
+        m_fields.Fill(m_ui.q_sbEndBufferDistance, setting.nEndBufferDis / dResolution * dUnit);
     }
 
     int nGrating = 0;
@@ -304,7 +285,7 @@ void QFactoryConfiguration_Konica::ShowExtendedSettings()
         m_ui.q_comBoxGratingResolution->setCurrentIndex(nGrating);
     }
 
-    ShowValue(m_ui.q_sbHeadBoardNumber, setting.nHeadBoardNum);
+    m_fields.Fill(m_ui.q_sbHeadBoardNumber, setting.nHeadBoardNum);
 
     QCheckBox* const ports[8] = {m_ui.q_ckPort1,   m_ui.q_ckPort2,   m_ui.q_ckPort3,   m_ui.q_ckPort4,
                                  m_ui.q_ckPort2_1, m_ui.q_ckPort2_2, m_ui.q_ckPort2_3, m_ui.q_ckPort2_4};
@@ -317,38 +298,21 @@ void QFactoryConfiguration_Konica::ShowExtendedSettings()
 
 void QFactoryConfiguration_Konica::ShowBoardData()
 {
-    ShowValue(m_ui.q_sbYResolution, m_pBoardData->nYResolution);
+    m_fields.Fill(m_ui.q_sbYResolution, m_pBoardData->nYResolution);
 }
 
-bool QFactoryConfiguration_Konica::ChangedValue(QDoubleSpinBox* pBox, double* pValue) const
+bool QFactoryConfiguration_Konica::FieldValue(QDoubleSpinBox* pBox, double dScale, double dMin, double dMax,
+                                              unsigned int* pField)
 {
-    if (!m_pBoardSetting || !m_pBoardData)
+    if (!m_pBoardSetting || !m_pBoardData || !m_fields.Changed(pBox))
         return false;
-    *pValue = pBox->value();
-    return *pValue != m_shown.value(pBox, std::numeric_limits<double>::quiet_NaN());
-}
-
-void QFactoryConfiguration_Konica::Refuse(QDoubleSpinBox* pBox)
-{
-    const QSignalBlocker blocker(pBox);
-    pBox->setValue(m_shown.value(pBox, 0.0));
-}
-
-void QFactoryConfiguration_Konica::Accept(QDoubleSpinBox* pBox)
-{
-    m_shown.insert(pBox, pBox->value());
-}
-
-bool QFactoryConfiguration_Konica::FieldValue(QDoubleSpinBox* pBox, double dScale, double dMax, unsigned int* pField)
-{
-    double dValue = 0;
-    if (!ChangedValue(pBox, &dValue))
-        return false;
-    if (!RoundInto(dValue * dScale, dMax, pField)) {
-        Refuse(pBox);
+    double dWhole = 0;
+    if (!NumberFields::Whole(pBox->value() * dScale, dMin, dMax, &dWhole)) {
+        m_fields.Refuse(pBox);
         return false;
     }
-    Accept(pBox);
+    m_fields.Accept(pBox);
+    *pField = static_cast<unsigned int>(dWhole);
     return true;
 }
 
@@ -356,7 +320,8 @@ bool QFactoryConfiguration_Konica::DotsOf(QDoubleSpinBox* pBox, unsigned int* pD
 {
     // Dots of the print resolution the record holds now; a later change of the resolution leaves
     // them as they are.
-    return FieldValue(pBox, Inches(1.0) * m_pBoardSetting->nPrintResolution, kMaxUInt32, pDots);
+    return m_pBoardSetting
+        && FieldValue(pBox, m_pBoardSetting->nPrintResolution / ShownPerInch(), 0, kMaxUInt32, pDots);
 }
 
 void QFactoryConfiguration_Konica::SetPortBit(int nBit, bool bChecked)
@@ -383,7 +348,8 @@ void QFactoryConfiguration_Konica::slot_UseGrateEncoderChecked(bool)
     if (!m_pBoardSetting)
         return;
     m_pBoardSetting->nEncoder = 1;
-    m_pCfgParam->set_m_nEncoder(1);
+    if (!m_pCfgParam->set_m_nEncoder(1))
+        emit signal_ErrorMessage(2, tr("Failed to save the encoder choice!"), QString());
 }
 
 void QFactoryConfiguration_Konica::slot_UseServoEncoderChecked(bool)
@@ -391,7 +357,8 @@ void QFactoryConfiguration_Konica::slot_UseServoEncoderChecked(bool)
     if (!m_pBoardSetting)
         return;
     m_pBoardSetting->nEncoder = 0;
-    m_pCfgParam->set_m_nEncoder(0);
+    if (!m_pCfgParam->set_m_nEncoder(0))
+        emit signal_ErrorMessage(2, tr("Failed to save the encoder choice!"), QString());
 }
 
 void QFactoryConfiguration_Konica::SetBitFlag(int nValue)
@@ -486,7 +453,7 @@ void QFactoryConfiguration_Konica::slot_CurModeChange(int) {}
 void QFactoryConfiguration_Konica::slot_SaveWidth()
 {
     unsigned int unWidth = 0;
-    if (FieldValue(m_ui.q_sbWidth, (IsMetric() ? 1.0 : kMmPerInch) / 100.0, kMaxUInt8, &unWidth))
+    if (FieldValue(m_ui.q_sbWidth, kMmPerInch / ShownPerInch() / 100.0, 0, kMaxUInt8, &unWidth))
         m_pBoardSetting->nWidth = static_cast<std::uint8_t>(unWidth);
 }
 
@@ -505,8 +472,15 @@ void QFactoryConfiguration_Konica::slot_SaveColorNumOfCoat() {}
 
 void QFactoryConfiguration_Konica::slot_SavePrintResolution()
 {
+    QDoubleSpinBox* pBox = m_ui.q_sbPrintResolution;
+    // Every distance is kept in dots of this resolution: without one the page could not start.
+    if (m_pBoardSetting && m_fields.Changed(pBox) && pBox->value() == 0) {
+        m_fields.Refuse(pBox);
+        emit signal_ErrorMessage(2, tr("Please enter a print resolution above 0 dpi!"), QString());
+        return;
+    }
     unsigned int unResolution = 0;
-    if (FieldValue(m_ui.q_sbPrintResolution, 1.0, kMaxUInt32, &unResolution))
+    if (FieldValue(pBox, 1.0, 1, kMaxUInt32, &unResolution))
         m_pBoardSetting->nPrintResolution = unResolution;
 }
 
@@ -520,19 +494,24 @@ void QFactoryConfiguration_Konica::slot_SavePlatformDistanceX()
 void QFactoryConfiguration_Konica::slot_SavePlatformDistanceY()
 {
     QDoubleSpinBox* pBox = m_ui.q_sbPlatformDistanceY;
-    double dValue = 0;
-    if (!ChangedValue(pBox, &dValue))
+    if (!m_pBoardSetting || !m_fields.Changed(pBox))
         return;
-    const double dInches = Inches(dValue);
-    if (dInches != m_pCfgParam->get_FlatSpaceY())
-        m_pCfgParam->set_FlatSpaceY(dInches);
-    Accept(pBox);
+    const double dStored = m_pCfgParam->get_FlatSpaceY();
+    const double dInches = pBox->value() / ShownPerInch();
+    if (dInches != dStored && !m_pCfgParam->set_FlatSpaceY(dInches)) {
+        // The store keeps what the file holds, and the box shows it again.
+        m_pCfgParam->set_FlatSpaceY(dStored);
+        m_fields.Refuse(pBox);
+        emit signal_ErrorMessage(2, tr("Failed to save the platform distance Y!"), QString());
+        return;
+    }
+    m_fields.Accept(pBox);
 }
 
 void QFactoryConfiguration_Konica::slot_SaveYResolution()
 {
     unsigned int unResolution = 0;
-    if (FieldValue(m_ui.q_sbYResolution, 1.0, kMaxUInt32, &unResolution))
+    if (FieldValue(m_ui.q_sbYResolution, 1.0, 0, kMaxUInt32, &unResolution))
         m_pBoardData->nYResolution = unResolution;
 }
 
@@ -556,7 +535,7 @@ void QFactoryConfiguration_Konica::slot_SaveEndBufferDistance()
 void QFactoryConfiguration_Konica::slot_SaveHeadBoardNumber()
 {
     unsigned int unNumber = 0;
-    if (FieldValue(m_ui.q_sbHeadBoardNumber, 1.0, kMaxUInt8, &unNumber))
+    if (FieldValue(m_ui.q_sbHeadBoardNumber, 1.0, 0, kMaxUInt8, &unNumber))
         m_pBoardSetting->nHeadBoardNum = static_cast<std::uint8_t>(unNumber);
 }
 
@@ -664,6 +643,10 @@ void QFactoryConfiguration_Konica::Slot_SetColorMode()
     // An empty list has no mode to choose.
     if (!m_pCfgParam || nMode < 0)
         return;
-    m_pCfgParam->set_CurrentColorMode(nMode);
+    if (!m_pCfgParam->set_CurrentColorMode(nMode)) {
+        m_ui.q_lbColorMode->clear();
+        emit signal_ErrorMessage(2, tr("Failed to save the colour mode!"), QString());
+        return;
+    }
     m_ui.q_lbColorMode->setText(tr("Restart software,please!"));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "NumberFields.h"
 #include "ui_FactoryConfiguration.h"
 
-#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -102,19 +102,11 @@ private:
     void ShowFactorySettings();
     void ShowExtendedSettings();
     void ShowBoardData();
-    void ShowValue(QDoubleSpinBox* pBox, double dValue);
 
-    // The spin box's value when it differs from what it last showed; false when it does not
-    // (leaving a field without changing it stores nothing).
-    bool ChangedValue(QDoubleSpinBox* pBox, double* pValue) const;
-    // Puts back the value the box last showed; for input that its field cannot hold.
-    void Refuse(QDoubleSpinBox* pBox);
-    void Accept(QDoubleSpinBox* pBox);
-    // A length from the box, in inches.
-    double Inches(double dShown) const;
+    double ShownPerInch() const;
     // A changed box value times dScale, rounded, into *pField; false when unchanged, or when the
-    // field cannot hold it (0..dMax), which puts the box's last value back.
-    bool FieldValue(QDoubleSpinBox* pBox, double dScale, double dMax, unsigned int* pField);
+    // field cannot hold it (dMin..dMax), which puts the box's last value back.
+    bool FieldValue(QDoubleSpinBox* pBox, double dScale, double dMin, double dMax, unsigned int* pField);
     // The same for a distance, in dots of the record's print resolution.
     bool DotsOf(QDoubleSpinBox* pBox, unsigned int* pDots);
     void ReadGrayMap();
@@ -124,6 +116,5 @@ private:
     QPrinterCfgParam* m_pCfgParam = nullptr;
     std::unique_ptr<_BOARD_SETTING> m_pBoardSetting;
     std::unique_ptr<_BOARD_DATA> m_pBoardData;
-    // What each record spin box last showed, in its own unit and decimals.
-    QHash<const QDoubleSpinBox*, double> m_shown;
+    NumberFields m_fields;
 };

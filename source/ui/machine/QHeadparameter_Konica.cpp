@@ -1,6 +1,7 @@
 #include "QHeadparameter_Konica.h"
 
 #include "EngineProtocol.h"
+#include "NumberFields.h"
 #include "QErrorString.h"
 #include "QPrinterCfgParam.h"
 #include "TransParam.h"
@@ -39,11 +40,6 @@ using HeadRecords = std::array<_REALTIME_INFO, JP_MAX_HEADS>;
 QString OneDecimal(double dValue)
 {
     return QStringLiteral("%1").arg(dValue, 0, 'f', 1);
-}
-
-double RoundedOneDecimal(double dValue)
-{
-    return std::round(dValue * 10.0) / 10.0;
 }
 
 // Reads the head records into zeroed buffers; the count is clamped to the records there are.
@@ -240,7 +236,7 @@ void QHeadparameter_Konica::CheckEditedCell(QTableWidget* pTable, int nRow, int 
     }
     SetCellText(pTable, nRow, nColumn, OneDecimal(dValue));
     // A value typed as it was shown is no change.
-    if (RoundedOneDecimal(dValue) != RoundedOneDecimal(dOld))
+    if (NumberFields::Rounded(dValue, 1) != NumberFields::Rounded(dOld, 1))
         store(dValue);
 }
 

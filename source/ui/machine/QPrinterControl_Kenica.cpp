@@ -1,6 +1,7 @@
 #include "QPrinterControl_Kenica.h"
 
 #include "EngineProtocol.h"
+#include "NumberFields.h"
 #include "QPrinterCfgParam.h"
 #include "QUpgradeBiosDlg.h"
 #include "TransParam.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr int kMoveSpeedMax = 5;
 constexpr int kLiftSpeedMax = 3;
 constexpr int kLengthDecimals = 2;
-
-double Rounded(double dValue)
-{
-    return std::round(dValue * 100.0) / 100.0;
-}
 
 // Whole pulses per millimetre, as the engine converts a jog length.
 double PulsesPerMm(double dPulsesPerInch)
@@ -77,13 +73,12 @@ int QPrinterControl_Kenica::Initialize()
     ui.q_sbMoveSpeedLevel->setRange(1, kMoveSpeedMax);
     ui.q_sbCarHeightSpeed->setRange(1, kLiftSpeedMax);
 
-    ui.q_sbMoveSpeedLevel->setValue(m_pCfgParam->get_nXMoveSpeed());
-    ui.q_sbCarHeightSpeed->setValue(m_pCfgParam->get_nZMoveSpeed());
-    ui.q_sbMoveLen->setValue(m_pCfgParam->get_ZMoveLength());
-    m_dZMoveLengthShown = ui.q_sbMoveLen->value();
-    m_dMoveLengthShown = Rounded(m_pCfgParam->get_MoveLength());
+    m_fields.Fill(ui.q_sbMoveSpeedLevel, m_pCfgParam->get_nXMoveSpeed());
+    m_fields.Fill(ui.q_sbCarHeightSpeed, m_pCfgParam->get_nZMoveSpeed());
+    m_fields.Fill(ui.q_sbMoveLen, m_pCfgParam->get_ZMoveLength());
+    m_fields.Keep(ui.q_lnMoveLength, m_pCfgParam->get_MoveLength(), kLengthDecimals);
     ui.q_lnMoveLength->setText(LengthText(m_pCfgParam->get_MoveLength()));
-    m_dThicknessShown = Rounded(m_pCfgParam->get_fPaperThick() * kMmPerInch);
+    m_fields.Keep(ui.q_editMediumThickness, m_pCfgParam->get_fPaperThick() * kMmPerInch, kLengthDecimals);
     ui.q_editMediumThickness->setText(LengthText(m_pCfgParam->get_fPaperThick() * kMmPerInch));
 
     if (!m_pUpgradeDlg) {
@@ -278,10 +273,10 @@ void QPrinterControl_Kenica::slot_SaveZMoveLen()
     if (!m_pCfgParam)
         return;
     const double dValue = ui.q_sbMoveLen->value();
-    if (dValue == m_dZMoveLengthShown || !FitsMovePulses(dValue, true))
+    if (!m_fields.Changed(ui.q_sbMoveLen) || !FitsMovePulses(dValue, true))
         return;
     if (m_pCfgParam->set_ZMoveLength(dValue))
-        m_dZMoveLengthShown = dValue;
+        m_fields.Accept(ui.q_sbMoveLen);
 }
 
 QString QPrinterControl_Kenica::LengthText(double dMm) const
@@ -317,10 +312,10 @@ void QPrinterControl_Kenica::slot_MoveLengthChange()
     if (!ReadLength(ui.q_lnMoveLength->text(), &dMm) || !FitsMovePulses(dMm, false))
         return;
     ui.q_lnMoveLength->setText(LengthText(dMm));
-    if (Rounded(dMm) == m_dMoveLengthShown)
+    if (!m_fields.Differs(ui.q_lnMoveLength, dMm, kLengthDecimals))
         return;
     if (m_pCfgParam->set_MoveLength(dMm))
-        m_dMoveLengthShown = Rounded(dMm);
+        m_fields.Keep(ui.q_lnMoveLength, dMm, kLengthDecimals);
 }
 
 void QPrinterControl_Kenica::slot_PaperThickChanged()
@@ -332,10 +327,10 @@ void QPrinterControl_Kenica::slot_PaperThickChanged()
     if (!ReadLength(ui.q_editMediumThickness->text(), &dMm) || std::fabs(dMm / kMmPerInch) > double(FLT_MAX))
         return;
     ui.q_editMediumThickness->setText(LengthText(dMm));
-    if (Rounded(dMm) == m_dThicknessShown)
+    if (!m_fields.Differs(ui.q_editMediumThickness, dMm, kLengthDecimals))
         return;
     if (m_pCfgParam->set_fPaperThick(dMm / kMmPerInch))
-        m_dThicknessShown = Rounded(dMm);
+        m_fields.Keep(ui.q_editMediumThickness, dMm, kLengthDecimals);
 }
 
 // ---------------------------------------------------------------------------------------------

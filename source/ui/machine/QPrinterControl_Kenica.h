@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NumberFields.h"
 #include "ui_tab_printerControl_Konica.h"
 
 #include <QString>
@@ -88,7 +89,5 @@ private:
     QUpgradeBiosDlg* m_pUpgradeDlg = nullptr;
     // What each length field showed when it was filled or last stored: leaving a field
     // unchanged stores nothing.
-    double m_dMoveLengthShown = 0.0;
-    double m_dThicknessShown = 0.0;
-    double m_dZMoveLengthShown = 0.0;
+    NumberFields m_fields;
 };

@@ -2,6 +2,7 @@
 
 #include "BoardDataRecord.h"
 #include "EngineProtocol.h"
+#include "NumberFields.h"
 #include "QPrinterCfgParam.h"
 #include "TransParam.h"
 
@@ -52,12 +53,6 @@ constexpr int kMaxAdvanceFeatherPercent = 100;
 constexpr double kMinWavelengthMm = 9.9;
 constexpr double kMaxWavelengthMm = 101.6;
 
-// A value as a box with that many decimals shows it.
-double Shown(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals).toDouble();
-}
-
 int LampIndex(unsigned word, unsigned onBit, unsigned fullBit)
 {
     if (!(word & onBit))
@@ -95,18 +90,18 @@ bool QPrinterConfig_Konica::InMillimetres() const
     return m_pCfgParam->get_systemofunit() == 0;
 }
 
-double QPrinterConfig_Konica::LengthFactor() const
+double QPrinterConfig_Konica::ShownPerInch() const
 {
-    return InMillimetres() ? kMmPerInch : 1.0;
+    return NumberFields::ShownPerInch(m_pCfgParam->get_systemofunit());
 }
 
 void QPrinterConfig_Konica::SetLengthBox(QDoubleSpinBox* box, double minInch, double maxInch, double valueInch)
 {
-    const double f = LengthFactor();
+    const double f = ShownPerInch();
     if (!InMillimetres())
         box->setDecimals(kInchDecimals);
     box->setRange(minInch * f, maxInch * f);
-    box->setValue(valueInch * f);
+    m_fields.Fill(box, valueInch * f);
 }
 
 int QPrinterConfig_Konica::Initialize()
@@ -126,16 +121,16 @@ int QPrinterConfig_Konica::Initialize()
     // Cleaning spray
     ShowSprayPassInterval(cfg->get_nSprayPassInterval());
     m_ui.q_sbCleanSprayInterval->setRange(0, 100000);
-    m_ui.q_sbCleanSprayInterval->setValue(cfg->get_nSprayFireInterval());
+    m_fields.Fill(m_ui.q_sbCleanSprayInterval, cfg->get_nSprayFireInterval());
     m_ui.q_sbCleanTimeBeforePrint->setDecimals(0);
     m_ui.q_sbCleanTimeBeforePrint->setRange(0, 100000);
-    m_ui.q_sbCleanTimeBeforePrint->setValue(cfg->get_nPauseTimeAfterSpraying());
+    m_fields.Fill(m_ui.q_sbCleanTimeBeforePrint, cfg->get_nPauseTimeAfterSpraying());
     m_ui.q_sbFrequency->setRange(0, 5000);
-    m_ui.q_sbFrequency->setValue(cfg->get_ManualSprayFrequency());
+    m_fields.Fill(m_ui.q_sbFrequency, cfg->get_ManualSprayFrequency());
     m_ui.q_sbCycle->setRange(0, 50000);
-    m_ui.q_sbCycle->setValue(cfg->get_ManualSprayTime());
+    m_fields.Fill(m_ui.q_sbCycle, cfg->get_ManualSprayTime());
 
-    m_ui.q_sbFilterWhiteTime->setValue(cfg->get_fStepTime());
+    m_fields.Fill(m_ui.q_sbFilterWhiteTime, cfg->get_fStepTime());
     m_ui.q_sbFilterWhiteTime->hide();
     m_ui.q_lbFilterWhiteTime->hide();
 
@@ -158,7 +153,7 @@ int QPrinterConfig_Konica::Initialize()
     const double maxDeviation = 40.0 / kMmPerInch; // 40 mm, in inches
     if (!mm)
         m_ui.q_sbMaximumTolerancePosition->setDecimals(kInchDecimals);
-    m_ui.q_sbMaximumTolerancePosition->setRange(0, maxDeviation * LengthFactor());
+    m_ui.q_sbMaximumTolerancePosition->setRange(0, maxDeviation * ShownPerInch());
     _BOARD_DATA rec{};
     if (!ReadBoardData(rec)) {
         rec = _BOARD_DATA{};
@@ -243,13 +238,13 @@ int QPrinterConfig_Konica::Initialize()
 
     // White-ink cycling, in seconds.
     m_ui.q_sbCycleTime->setRange(0, 1000);
-    m_ui.q_sbCycleTime->setValue(cfg->get_CycleTime());
+    m_fields.Fill(m_ui.q_sbCycleTime, cfg->get_CycleTime());
     m_ui.q_sbCycleInterval->setRange(0, 1000);
-    m_ui.q_sbCycleInterval->setValue(cfg->get_CycleInterval());
+    m_fields.Fill(m_ui.q_sbCycleInterval, cfg->get_CycleInterval());
     m_ui.q_sbStirTime->setRange(0, 1000);
-    m_ui.q_sbStirTime->setValue(cfg->get_StirTime());
+    m_fields.Fill(m_ui.q_sbStirTime, cfg->get_StirTime());
     m_ui.q_sbStirInterval->setRange(0, 1000);
-    m_ui.q_sbStirInterval->setValue(cfg->get_StirInterval());
+    m_fields.Fill(m_ui.q_sbStirInterval, cfg->get_StirInterval());
 
     UpdateWhiteVarnishUI();
     ConnectWidgets();
@@ -354,75 +349,75 @@ void QPrinterConfig_Konica::DeInitialize()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Field patterns
+// Fields: each stores only when the operator changed what it was filled with.
 
-// Whether the operator changed a field filled with shown: values the box can show only rounded
-// count as unchanged while the box still shows them.
-bool QPrinterConfig_Konica::Changed(const QDoubleSpinBox* box, double shown)
+void QPrinterConfig_Konica::SaveValue(QDoubleSpinBox* box, double perStoredUnit,
+                                      const std::function<bool(double)>& store)
 {
-    return box->value() != Shown(shown, box->decimals());
+    if (m_fields.Changed(box) && store(box->value() / perStoredUnit))
+        m_fields.Accept(box);
 }
 
-void QPrinterConfig_Konica::SaveLength(QDoubleSpinBox* box, double stored, const std::function<bool(double)>& store)
+void QPrinterConfig_Konica::SaveLength(QDoubleSpinBox* box, const std::function<bool(double)>& store)
 {
-    const double f = LengthFactor();
-    if (Changed(box, stored * f))
-        store(box->value() / f);
+    SaveValue(box, ShownPerInch(), store);
 }
 
-void QPrinterConfig_Konica::SaveInt(QDoubleSpinBox* box, int stored, const std::function<bool(int)>& store)
+void QPrinterConfig_Konica::SaveInt(QDoubleSpinBox* box, const std::function<bool(int)>& store)
 {
-    const int v = int(box->value());
-    if (v != stored)
-        store(v);
+    double whole = 0;
+    if (!m_fields.Changed(box))
+        return;
+    if (!NumberFields::Whole(box->value(), INT_MIN, INT_MAX, &whole)) {
+        m_fields.Refuse(box);
+        return;
+    }
+    if (store(int(whole)))
+        m_fields.Accept(box);
 }
 
 void QPrinterConfig_Konica::SaveOffset(QDoubleSpinBox* box, int index)
 {
-    if (!m_pCfgParam)
-        return;
-    SaveLength(box, m_pCfgParam->get_OffsetDistArray(index),
-               [this, index](double v) { return m_pCfgParam->set_OffsetDistArray(index, v); });
+    if (m_pCfgParam)
+        SaveLength(box, [this, index](double v) { return m_pCfgParam->set_OffsetDistArray(index, v); });
 }
 
 // ---------------------------------------------------------------------------------------------
 // White-ink cycling
 
 // Each stored change goes to the board at once.
-void QPrinterConfig_Konica::SaveWhiteInk(QDoubleSpinBox* box, double stored, const std::function<bool(double)>& store)
+void QPrinterConfig_Konica::SaveWhiteInk(QDoubleSpinBox* box, const std::function<bool(double)>& store)
 {
-    if (!Changed(box, stored))
+    if (!m_fields.Changed(box))
         return;
     store(box->value());
+    m_fields.Accept(box);
     SendWhiteInkCycleParam();
 }
 
 void QPrinterConfig_Konica::slot_SaveCycleTime()
 {
     if (m_pCfgParam)
-        SaveWhiteInk(m_ui.q_sbCycleTime, m_pCfgParam->get_CycleTime(),
-                     [this](double v) { return m_pCfgParam->set_CycleTime(v); });
+        SaveWhiteInk(m_ui.q_sbCycleTime, [this](double v) { return m_pCfgParam->set_CycleTime(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveCycleInterval()
 {
     if (m_pCfgParam)
-        SaveWhiteInk(m_ui.q_sbCycleInterval, m_pCfgParam->get_CycleInterval(),
-                     [this](double v) { return m_pCfgParam->set_CycleInterval(v); });
+        SaveWhiteInk(m_ui.q_sbCycleInterval, [this](double v) { return m_pCfgParam->set_CycleInterval(v); });
 }
 
+// The stir boxes show whole seconds within 0 to 1000.
 void QPrinterConfig_Konica::slot_SaveStirTime()
 {
     if (m_pCfgParam)
-        SaveWhiteInk(m_ui.q_sbStirTime, m_pCfgParam->get_StirTime(),
-                     [this](double v) { return m_pCfgParam->set_StirTime(int(v)); });
+        SaveWhiteInk(m_ui.q_sbStirTime, [this](double v) { return m_pCfgParam->set_StirTime(qRound(v)); });
 }
 
 void QPrinterConfig_Konica::slot_SaveStirInterval()
 {
     if (m_pCfgParam)
-        SaveWhiteInk(m_ui.q_sbStirInterval, m_pCfgParam->get_StirInterval(),
-                     [this](double v) { return m_pCfgParam->set_StirInterval(int(v)); });
+        SaveWhiteInk(m_ui.q_sbStirInterval, [this](double v) { return m_pCfgParam->set_StirInterval(qRound(v)); });
 }
 
 void QPrinterConfig_Konica::SendWhiteInkCycleParam()
@@ -465,22 +460,19 @@ void QPrinterConfig_Konica::slot_SaveRightDirRLampOff() { SaveOffset(m_ui.q_sbRi
 void QPrinterConfig_Konica::slot_SaveLToNozzleDistance()
 {
     if (m_pCfgParam)
-        SaveLength(m_ui.q_sbLToNozzleDistance, m_pCfgParam->get_fLeftDisFromNozzel(),
-                   [this](double v) { return m_pCfgParam->set_fLeftDisFromNozzel(v); });
+        SaveLength(m_ui.q_sbLToNozzleDistance, [this](double v) { return m_pCfgParam->set_fLeftDisFromNozzel(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveRToNozzleDistance()
 {
     if (m_pCfgParam)
-        SaveLength(m_ui.q_sbRToNozzleDistance, m_pCfgParam->get_fRightDisFromNozzel(),
-                   [this](double v) { return m_pCfgParam->set_fRightDisFromNozzel(v); });
+        SaveLength(m_ui.q_sbRToNozzleDistance, [this](double v) { return m_pCfgParam->set_fRightDisFromNozzel(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveShutterAheadOnDistance()
 {
     if (m_pCfgParam)
-        SaveLength(m_ui.q_sbShutterAheadOn, m_pCfgParam->get_fShutterOpenDistance(),
-                   [this](double v) { return m_pCfgParam->set_fShutterOpenDistance(v); });
+        SaveLength(m_ui.q_sbShutterAheadOn, [this](double v) { return m_pCfgParam->set_fShutterOpenDistance(v); });
 }
 
 void QPrinterConfig_Konica::SetLampSwitch(int bit, bool bChecked)
@@ -550,10 +542,8 @@ void QPrinterConfig_Konica::ShowDoubleY(const _BOARD_DATA& rec)
     SetChecked(m_ui.q_ckCorrectionBias, bias);
     m_ui.q_sbMaximumTolerancePosition->setEnabled(bias);
     m_ui.q_sbDoubleYRatio->setEnabled(bias);
-    const QSignalBlocker blockMax(m_ui.q_sbMaximumTolerancePosition);
-    const QSignalBlocker blockRatio(m_ui.q_sbDoubleYRatio);
-    m_ui.q_sbMaximumTolerancePosition->setValue(double(rec.fMaxDeviationPos) * LengthFactor());
-    m_ui.q_sbDoubleYRatio->setValue(double(rec.fDoubleYRatio));
+    m_fields.Fill(m_ui.q_sbMaximumTolerancePosition, double(rec.fMaxDeviationPos) * ShownPerInch());
+    m_fields.Fill(m_ui.q_sbDoubleYRatio, double(rec.fDoubleYRatio));
 }
 
 bool QPrinterConfig_Konica::ChangeBoardData(const std::function<void(_BOARD_DATA&)>& edit)
@@ -580,10 +570,9 @@ void QPrinterConfig_Konica::slot_SaveMaximumTolerancePosition()
     if (!m_pCfgParam)
         return;
     QDoubleSpinBox* box = m_ui.q_sbMaximumTolerancePosition;
-    const double f = LengthFactor();
-    if (!Changed(box, double(m_shownBoardData.fMaxDeviationPos) * f))
+    if (!m_fields.Changed(box))
         return;
-    const double inches = box->value() / f;
+    const double inches = box->value() / ShownPerInch();
     if (ChangeBoardData([inches](_BOARD_DATA& rec) { rec.fMaxDeviationPos = float(inches); }))
         m_pCfgParam->set_fMaxoffsetpos(inches);
 }
@@ -591,7 +580,7 @@ void QPrinterConfig_Konica::slot_SaveMaximumTolerancePosition()
 void QPrinterConfig_Konica::slot_SaveDoubleYRatio()
 {
     QDoubleSpinBox* box = m_ui.q_sbDoubleYRatio;
-    if (!Changed(box, double(m_shownBoardData.fDoubleYRatio)))
+    if (!m_fields.Changed(box))
         return;
     const double v = box->value();
     ChangeBoardData([v](_BOARD_DATA& rec) { rec.fDoubleYRatio = float(v); });
@@ -634,29 +623,25 @@ void QPrinterConfig_Konica::slot_CleanPassIntervalChange()
 void QPrinterConfig_Konica::slot_SaveCleanSprayIntervals()
 {
     if (m_pCfgParam)
-        SaveInt(m_ui.q_sbCleanSprayInterval, m_pCfgParam->get_nSprayFireInterval(),
-                [this](int v) { return m_pCfgParam->set_nSprayFireInterval(v); });
+        SaveInt(m_ui.q_sbCleanSprayInterval, [this](int v) { return m_pCfgParam->set_nSprayFireInterval(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveCleanTimeBeforePrint()
 {
     if (m_pCfgParam)
-        SaveInt(m_ui.q_sbCleanTimeBeforePrint, m_pCfgParam->get_nPauseTimeAfterSpraying(),
-                [this](int v) { return m_pCfgParam->set_nPauseTimeAfterSpraying(v); });
+        SaveInt(m_ui.q_sbCleanTimeBeforePrint, [this](int v) { return m_pCfgParam->set_nPauseTimeAfterSpraying(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveCleanFrequecy()
 {
     if (m_pCfgParam)
-        SaveInt(m_ui.q_sbFrequency, m_pCfgParam->get_ManualSprayFrequency(),
-                [this](int v) { return m_pCfgParam->set_ManualSprayFrequency(v); });
+        SaveInt(m_ui.q_sbFrequency, [this](int v) { return m_pCfgParam->set_ManualSprayFrequency(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveCleanCycle()
 {
     if (m_pCfgParam)
-        SaveInt(m_ui.q_sbCycle, m_pCfgParam->get_ManualSprayTime(),
-                [this](int v) { return m_pCfgParam->set_ManualSprayTime(v); });
+        SaveInt(m_ui.q_sbCycle, [this](int v) { return m_pCfgParam->set_ManualSprayTime(v); });
 }
 
 void QPrinterConfig_Konica::slot_IsIdleCleanChecked(bool bChecked)
@@ -770,14 +755,14 @@ void QPrinterConfig_Konica::slot_SaveAdvanceFeatherPercent()
     QLineEdit* edit = m_ui.q_lnAdFeatherPercent;
     if (m_pCfgParam->get_nFeatherType() == 2) {
         // The wavelength is always shown in millimetres, with one decimal.
-        const double old = Shown(m_pCfgParam->get_fFeatherWavelength() * kMmPerInch, 1);
+        const double old = NumberFields::Rounded(m_pCfgParam->get_fFeatherWavelength() * kMmPerInch, 1);
         bool ok = false;
         const double typed = edit->text().toDouble(&ok);
         if (!ok || !std::isfinite(typed) || typed < kMinWavelengthMm || typed > kMaxWavelengthMm) {
             edit->setText(QString::number(old, 'f', 1));
             return;
         }
-        const double x = Shown(typed, 1);
+        const double x = NumberFields::Rounded(typed, 1);
         if (x == old)
             return;
         edit->setText(QString::number(x, 'f', 1));
@@ -1111,58 +1096,49 @@ void QPrinterConfig_Konica::slot_DotSizeChanged(int nIndex)
 void QPrinterConfig_Konica::slot_SaveMediumX()
 {
     if (m_pCfgParam)
-        SaveLength(m_ui.q_sbMediumX, m_pCfgParam->get_fLeftMargin(),
-                   [this](double v) { return m_pCfgParam->set_fLeftMargin(v); });
+        SaveLength(m_ui.q_sbMediumX, [this](double v) { return m_pCfgParam->set_fLeftMargin(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveMediumY()
 {
     if (m_pCfgParam)
-        SaveLength(m_ui.q_sbMediumY, m_pCfgParam->get_fTopMargin(),
-                   [this](double v) { return m_pCfgParam->set_fTopMargin(v); });
+        SaveLength(m_ui.q_sbMediumY, [this](double v) { return m_pCfgParam->set_fTopMargin(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveMediumWidth()
 {
     if (m_pCfgParam)
-        SaveLength(m_ui.q_sbMediumWidth, m_pCfgParam->get_fPaperWidth(),
-                   [this](double v) { return m_pCfgParam->set_fPaperWidth(v); });
+        SaveLength(m_ui.q_sbMediumWidth, [this](double v) { return m_pCfgParam->set_fPaperWidth(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveMediumLength()
 {
     if (m_pCfgParam)
-        SaveLength(m_ui.q_sbMediumLength, m_pCfgParam->get_fPaperHeight(),
-                   [this](double v) { return m_pCfgParam->set_fPaperHeight(v); });
+        SaveLength(m_ui.q_sbMediumLength, [this](double v) { return m_pCfgParam->set_fPaperHeight(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveBarDistance()
 {
     if (m_pCfgParam)
-        SaveLength(m_ui.q_sbBarDistance, m_pCfgParam->get_fStripeOffset(),
-                   [this](double v) { return m_pCfgParam->set_fStripeOffset(v); });
+        SaveLength(m_ui.q_sbBarDistance, [this](double v) { return m_pCfgParam->set_fStripeOffset(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveBarWidth()
 {
     if (m_pCfgParam)
-        SaveLength(m_ui.q_sbBarWidth, m_pCfgParam->get_fStripeWidth(),
-                   [this](double v) { return m_pCfgParam->set_fStripeWidth(v); });
+        SaveLength(m_ui.q_sbBarWidth, [this](double v) { return m_pCfgParam->set_fStripeWidth(v); });
 }
 
 void QPrinterConfig_Konica::slot_SavePictureSpace()
 {
     if (m_pCfgParam)
-        SaveLength(m_ui.q_sbPictureSpace, m_pCfgParam->get_fJobSpace(),
-                   [this](double v) { return m_pCfgParam->set_fJobSpace(v); });
+        SaveLength(m_ui.q_sbPictureSpace, [this](double v) { return m_pCfgParam->set_fJobSpace(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveFilterWhiteTime()
 {
-    if (!m_pCfgParam)
-        return;
-    if (Changed(m_ui.q_sbFilterWhiteTime, m_pCfgParam->get_fStepTime()))
-        m_pCfgParam->set_fStepTime(m_ui.q_sbFilterWhiteTime->value());
+    if (m_pCfgParam)
+        SaveValue(m_ui.q_sbFilterWhiteTime, 1.0, [this](double v) { return m_pCfgParam->set_fStepTime(v); });
 }
 
 void QPrinterConfig_Konica::SetStripeBit(int bit, bool bChecked)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NumberFields.h"
 #include "ui_PrinterConfig.h"
 
 #include <JobPrintRecords.h>
@@ -132,13 +133,15 @@ public slots:
 
 private:
     bool InMillimetres() const;
-    double LengthFactor() const;
+    double ShownPerInch() const;
     void SetLengthBox(QDoubleSpinBox* box, double minInch, double maxInch, double valueInch);
-    static bool Changed(const QDoubleSpinBox* box, double shown);
-    void SaveLength(QDoubleSpinBox* box, double stored, const std::function<bool(double)>& store);
-    void SaveInt(QDoubleSpinBox* box, int stored, const std::function<bool(int)>& store);
+    // Each stores the box's value when the operator changed it: divided by perStoredUnit, as a
+    // length in inches, or as a whole number (put back when it is none an int can hold).
+    void SaveValue(QDoubleSpinBox* box, double perStoredUnit, const std::function<bool(double)>& store);
+    void SaveLength(QDoubleSpinBox* box, const std::function<bool(double)>& store);
+    void SaveInt(QDoubleSpinBox* box, const std::function<bool(int)>& store);
     void SaveOffset(QDoubleSpinBox* box, int index);
-    void SaveWhiteInk(QDoubleSpinBox* box, double stored, const std::function<bool(double)>& store);
+    void SaveWhiteInk(QDoubleSpinBox* box, const std::function<bool(double)>& store);
     void SetLampSwitch(int bit, bool bChecked);
     void SetStripeBit(int bit, bool bChecked);
 
@@ -161,6 +164,7 @@ private:
 
     Ui_tab_printConfig_Konica m_ui;
     QPrinterCfgParam* m_pCfgParam = nullptr;
+    NumberFields m_fields;
     // The double-Y fields as last shown: the board's record, read at set-up and after each write.
     _BOARD_DATA m_shownBoardData{};
     unsigned m_shownUVStatus = 0;
