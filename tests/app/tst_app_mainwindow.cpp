@@ -75,18 +75,20 @@ bool CopyTree(const QString& from, const QString& to)
     return true;
 }
 
-// The data files of the build's program folder (not what a run left there).
+// The printer model as shipped, and the build's translations: not what a run of the build's
+// program folder left in its files.
 bool LayOutProgramFolder(const QString& to)
 {
-    const QString from = SourceProgramDir();
+    const QString shipped = QStringLiteral(PARVEX_DATA_DIR);
+    const QString built = SourceProgramDir();
     QFile::remove(to + "/Printerlist.xml");
     for (const char* folder : {"ini", "colormode", "language"})
         QDir(to + '/' + folder).removeRecursively();
-    bool ok = QFile::copy(from + "/Printerlist.xml", to + "/Printerlist.xml");
+    bool ok = QFile::copy(shipped + "/Printerlist.xml", to + "/Printerlist.xml");
     for (const char* folder : {"ini", "colormode"})
-        ok = ok && CopyTree(from + '/' + folder, to + '/' + folder);
-    if (QDir(from + "/language").exists())
-        ok = ok && CopyTree(from + "/language", to + "/language");
+        ok = ok && CopyTree(shipped + '/' + folder, to + '/' + folder);
+    if (QDir(built + "/language").exists())
+        ok = ok && CopyTree(built + "/language", to + "/language");
     return ok;
 }
 
@@ -153,6 +155,7 @@ private slots:
     void cleanup();
 
     void startupAndShutdown();
+    void firstStartKeepsShippedModel();
     void startupFailures_data();
     void startupFailures();
     void progressWithoutSettingsStore();
@@ -333,6 +336,33 @@ void TestMainWindow::startupAndShutdown()
         tags.insert(match.captured(1));
     }
     QCOMPARE(tags, QSet<QString>({"UI", "SPR", "HAL"}));
+}
+
+// The shipped printer.ini already holds what every start stores (the colour mode's keys and what
+// the pages force for this printer type), so starting and closing leaves it byte for byte.
+void TestMainWindow::firstStartKeepsShippedModel()
+{
+    const QString ini = QStringLiteral("/ini/Model06/printer.ini");
+    const QByteArray shipped = ReadBytes(QStringLiteral(PARVEX_DATA_DIR) + ini);
+    QVERIFY(!shipped.isEmpty());
+    QCOMPARE(ReadBytes(ProgramDir() + ini), shipped);
+
+    auto w = Start();
+    // The print-settings page's spray answer is the last of the start-up's round trips.
+    QTRY_VERIFY_WITH_TIMEOUT(UserLog().contains(QLatin1String("Cleaning spray is disabled.")), kWaitMs);
+    w.reset();
+
+    const QByteArray after = ReadBytes(ProgramDir() + ini);
+    if (after != shipped) {
+        QStringList changed;
+        const QList<QByteArray> before = shipped.split('\n');
+        const QList<QByteArray> now = after.split('\n');
+        for (int i = 0; i < qMax(before.size(), now.size()); ++i) {
+            if (before.value(i) != now.value(i))
+                changed << QString::fromUtf8(before.value(i) + " -> " + now.value(i));
+        }
+        QFAIL(qPrintable(QStringLiteral("printer.ini changed at start:\n") + changed.join('\n')));
+    }
 }
 
 void TestMainWindow::startupFailures_data()

@@ -123,6 +123,7 @@ private slots:
     void channelColumns_data();
     void channelColumns();
     void overlapRows();
+    void shippedModel();
     void configurationsThatDoNotFit_data();
     void configurationsThatDoNotFit();
     void typeAndColourChoice();
@@ -285,6 +286,7 @@ void TestCalibrationTables::channelColumns()
     QTableWidget* overlap = rig.table(QStringLiteral("q_tableOverlap"));
     QCOMPARE(HorizontalHeaders(vertical), headers);
     QCOMPARE(HorizontalHeaders(overlap), headers);
+    QCOMPARE(overlap->rowCount(), 1);
     QCOMPARE(vertical->verticalHeaderItem(0)->text(), QStringLiteral("Vertical"));
 
     // Column k shows entry k, whatever its header says.
@@ -314,10 +316,47 @@ void TestCalibrationTables::overlapRows()
     QCOMPARE(IniValue(rig.ini(), QStringLiteral("SCalibrationSetting"), QStringLiteral("nVerticalArray15")),
              QStringLiteral("1"));
 
+    QVERIFY(rig.page->findChild<QWidget*>(QStringLiteral("q_gbOverlap"))->isVisible());
+
+    // One row of heads has nothing to overlap: the group is not shown.
     Config single;
     single.headRows = 1;
     TableRig one(single);
     QCOMPARE(one.table(QStringLiteral("q_tableOverlap"))->rowCount(), 0);
+    QVERIFY(one.page->findChild<QWidget*>(QStringLiteral("q_gbOverlap"))->isHidden());
+}
+
+// The model as shipped, nothing changed: every channel once, by its name, with its cells.
+void TestCalibrationTables::shippedModel()
+{
+    ProgramFixture fixture;
+    QVERIFY(fixture.ok());
+    QPrinterParamSetting_Konica page(nullptr);
+    QCOMPARE(page.Initialize(), 0);
+    page.show();
+
+    const QStringList channels{"0(Y)", "1(M)", "2(C)", "3(K)", "4(W1)", "6(V1)"};
+    QTableWidget* vertical = page.findChild<QTableWidget*>(QStringLiteral("q_tableVertical"));
+    QCOMPARE(HorizontalHeaders(vertical), channels);
+    QCOMPARE(vertical->rowCount(), 1);
+    QCOMPARE(RowTexts(vertical, 0), QVector<QString>(channels.size(), QStringLiteral("0")).toList());
+
+    // One piece per head, one head per channel, in the colour mode's channel order.
+    QTableWidget* offset = page.findChild<QTableWidget*>(QStringLiteral("q_tableOffset"));
+    QCOMPARE(HorizontalHeaders(offset), (QStringList{"1(C)", "2(M)", "3(Y)", "4(K)", "5(W1)", "6(V1)"}));
+    QCOMPARE(RowTexts(offset, 0), QVector<QString>(6, QStringLiteral("0")).toList());
+    QCOMPARE(RowTexts(offset, 1), QVector<QString>(6, QStringLiteral("0")).toList());
+
+    // Colour calibration offers the four colours, without white and varnish.
+    QComboBox* colours = page.findChild<QComboBox*>(QStringLiteral("q_comboCaliColor"));
+    QStringList names;
+    for (int i = 0; i < colours->count(); ++i)
+        names << colours->itemText(i);
+    QCOMPARE(names, (QStringList{"C", "M", "Y", "K"}));
+
+    // The shipped heads stand in one row: no overlap to correct.
+    QCOMPARE(page.findChild<QTableWidget*>(QStringLiteral("q_tableOverlap"))->rowCount(), 0);
+    QVERIFY(page.findChild<QWidget*>(QStringLiteral("q_gbOverlap"))->isHidden());
 }
 
 void TestCalibrationTables::configurationsThatDoNotFit_data()

@@ -68,8 +68,11 @@ void TestPrintParams::init()
 {
     m_folder = new ProgramFolder;
     QVERIFY(m_folder->ok());
-    // A printer kind that shows every control of the tab.
+    // A printer kind that shows every control of the tab, not continuing in Y and returning to
+    // the Y origin (the shipped printer's kind forces the opposite).
     m_folder->store()->set_PrinterType(0);
+    m_folder->store()->set_bYPrintContinue(false);
+    m_folder->store()->set_Yorg(1);
 }
 
 void TestPrintParams::cleanup()

@@ -134,6 +134,7 @@ void TestPrintSettingsSetup::layerCounts_data()
     QTest::addColumn<bool>("panelShown");
     QTest::addColumn<bool>("whiteInkShown");
     QTest::newRow("both, varnish chosen") << 1 << 1 << 2 << "2" << true << true << true << true;
+    QTest::newRow("two of each, white chosen") << 2 << 2 << 1 << "1" << true << true << true << true;
     QTest::newRow("both, none chosen") << 1 << 1 << 0 << "0" << true << true << false << true;
     QTest::newRow("white only forces white") << 1 << 0 << 2 << "1" << true << false << true << true;
     QTest::newRow("varnish only forces varnish") << 0 << 2 << 1 << "2" << false << true << true << false;
@@ -165,9 +166,11 @@ void TestPrintSettingsSetup::layerCounts()
     QCOMPARE(!rig.w<QWidget>("q_gbWhiteAndVarnish")->isHidden(), panelShown);
     QCOMPARE(!rig.w<QWidget>("groupBox_whiteInk")->isHidden(), whiteInkShown);
     QVERIFY(rig.spin("q_sbFullGraph")->isHidden());
-    // The rows hidden for missing white and varnish channels.
-    QCOMPARE(rig.list("q_listCMYK")->item(4)->isHidden(), white == 0);
-    QCOMPARE(rig.list("q_listCMYK")->item(6)->isHidden(), varnish == 0);
+    // The rows of white and varnish channels the printer lacks (W1, W2, V1, V2) are hidden.
+    QCOMPARE(rig.list("q_listCMYK")->item(4)->isHidden(), white < 1);
+    QCOMPARE(rig.list("q_listCMYK")->item(5)->isHidden(), white < 2);
+    QCOMPARE(rig.list("q_listCMYK")->item(6)->isHidden(), varnish < 1);
+    QCOMPARE(rig.list("q_listCMYK")->item(7)->isHidden(), varnish < 2);
     if (layerAfter == QLatin1String("2")) {
         // The varnish layer's picture mask: K and C with Inverse.
         QVERIFY(rig.button("q_rdbVarnish")->isChecked());

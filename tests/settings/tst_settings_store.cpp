@@ -253,7 +253,8 @@ void TestStore::shippedValuesLoad()
     QCOMPARE(store->get_cVoltageBase(63), 22.5);
     QCOMPARE(store->get_MaxVoltageBase(), 30.0);
     QCOMPARE(store->get_bReversePrintJob(), false);
-    QCOMPARE(store->get_Yorg(), 1);
+    QCOMPARE(store->get_Yorg(), 2);
+    QCOMPARE(store->get_m_nColorNum(), 4);
     QCOMPARE(int(store->get_LineWidth()), 2);
     QCOMPARE(store->get_Vsd2ToVsd3_ColorDeep(), 1);
     QCOMPARE(store->get_layerNum(), 3);

@@ -329,6 +329,8 @@ int QPrinterParamSetting_Konica::InitOverlapTable()
     pTable->clear();
     const int nChannels = m_pCfgParam ? ChannelCount() : -1;
     const int nHeadRows = m_pCfgParam ? m_pCfgParam->get_HeadRows() : 0;
+    // A single row of heads has no neighbouring rows to overlap: no empty table under headers.
+    ui.q_gbOverlap->setVisible(nHeadRows > 1);
     if (nChannels < 0 || nChannels > kMaxChannels || nHeadRows < 1 || nChannels * nHeadRows > kStoreEntries) {
         pTable->setRowCount(0);
         pTable->setColumnCount(0);

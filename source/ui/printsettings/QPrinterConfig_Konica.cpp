@@ -225,13 +225,12 @@ int QPrinterConfig_Konica::Initialize()
     m_ui.q_comBoxBarPosition->setCurrentIndex(cfg->get_StripePosition());
 
     // Service settings
-    if (cfg->get_WhiteNum() == 0) {
-        m_ui.q_listCMYK->item(kWhiteRow)->setHidden(true);
-        m_ui.q_listCMYK->item(kWhiteRow + 1)->setHidden(true);
-    }
-    if (cfg->get_VarnishNum() == 0) {
-        m_ui.q_listCMYK->item(kVarnishRow)->setHidden(true);
-        m_ui.q_listCMYK->item(kVarnishRow + 1)->setHidden(true);
+    // Rows of white and varnish channels the printer does not have (W2 and V2 beside one each).
+    for (int i = 0; i < 2; ++i) {
+        if (i >= cfg->get_WhiteNum())
+            m_ui.q_listCMYK->item(kWhiteRow + i)->setHidden(true);
+        if (i >= cfg->get_VarnishNum())
+            m_ui.q_listCMYK->item(kVarnishRow + i)->setHidden(true);
     }
     ShowServiceSettings();
     m_ui.q_comBoxInkLevel->setCurrentIndex(cfg->get_multipleWhiteInk());
