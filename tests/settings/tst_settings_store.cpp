@@ -126,7 +126,8 @@ void TestStore::leftoversOfInterruptedSavesRemoved()
                       ".printer.ini.abCDef"};
     for (const QString& name : kept)
         QVERIFY(WriteBytes(dir + QLatin1Char('/') + name, Shipped().left(100)));
-    kept += LeaveInterruptedSave(dir + QStringLiteral("/colormodecfg.ini"));
+    const QStringList otherLeftovers = LeaveInterruptedSave(dir + QStringLiteral("/colormodecfg.ini"));
+    kept += otherLeftovers;
     const QStringList leftovers = LeaveInterruptedSave(folder.printerIni());
     QCOMPARE(ReadBytes(folder.printerIni()), before);
 
@@ -137,7 +138,7 @@ void TestStore::leftoversOfInterruptedSavesRemoved()
     QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
     // Both saves did leave something.
     QCOMPARE(leftovers.size(), 1);
-    QCOMPARE(kept.size(), 8);
+    QCOMPARE(otherLeftovers.size(), 1);
 }
 
 void TestStore::failedLoad_data()
