@@ -18,3 +18,10 @@ function(parvex_add_qtest name)
     TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JOBPRINT_SIM_STATE=:memory:;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1;UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
+
+# parvex_test_uses_interrupted_save(<name>)
+# The test runs the helper of tests/support/InterruptedSave.h, built in tests/settings.
+function(parvex_test_uses_interrupted_save name)
+  add_dependencies(${name} interrupted_save)
+  target_compile_definitions(${name} PRIVATE PARVEX_INTERRUPTED_SAVE="$<TARGET_FILE:interrupted_save>")
+endfunction()

@@ -63,6 +63,90 @@ bool ReadPrinterEntry(const QDomElement& prt, _PRINTER_INFO* pInfo)
     }
     return true;
 }
+
+// The printer in use: the first node of the SetupList among the root's children. False when
+// there is no SetupList or its first entry cannot be taken; any first node other than an entry
+// leaves *pInfo as it is.
+bool ReadSetupPrinter(const QDomNode& root, _PRINTER_INFO* pInfo)
+{
+    if (!root.hasChildNodes())
+        return false;
+    const QDomElement setupList = FirstChildNamed(root, "SetupList");
+    if (setupList.isNull())
+        return false;
+    const QDomNode first = setupList.firstChild();
+    if (first.isNull()) {
+        pInfo->PrinterID = -1;
+        pInfo->PrinterName = QCoreApplication::translate("WBParvex", "No Printer");
+    } else if (IsElement(first, "PRT") && !ReadPrinterEntry(first.toElement(), pInfo)) {
+        return false;
+    }
+    return true;
+}
+
+bool ReadAllPrinters(const QDomNode& root, int* pCount, QList<_PRINTER_INFO>* pPrinters)
+{
+    if (!root.hasChildNodes())
+        return false;
+    bool bFound = false;
+    for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (!IsElement(node, "AllPrinterList"))
+            continue;
+        const QDomElement list = node.toElement();
+        bool ok = false;
+        const int count = list.attribute(QStringLiteral("Count")).toInt(&ok, 10);
+        if (!list.hasAttribute(QStringLiteral("Count")) || !ok)
+            return false;
+        *pCount = count;
+        for (QDomNode child = list.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (!IsElement(child, "PRT"))
+                continue;
+            _PRINTER_INFO info;
+            if (!ReadPrinterEntry(child.toElement(), &info))
+                return false;
+            pPrinters->append(info);
+        }
+        bFound = true;
+    }
+    return bFound;
+}
+
+bool SamePrinter(const _PRINTER_INFO& a, const _PRINTER_INFO& b)
+{
+    return a.PrinterID == b.PrinterID && a.PrinterName == b.PrinterName && a.Type == b.Type
+        && a.PrintHead == b.PrintHead && a.HeadCount == b.HeadCount && a.ColorCount == b.ColorCount
+        && a.Remark == b.Remark;
+}
+
+// What a reading takes from the document, as far as the reading checks it.
+struct ListContent {
+    bool ok = false;
+    _PRINTER_INFO printer;
+    int count = 0;
+    QList<_PRINTER_INFO> printers;
+};
+
+ListContent ReadContent(const QDomDocument& document, bool bAllPrinters)
+{
+    ListContent content;
+    const QDomElement root = document.documentElement();
+    content.ok = root.tagName() == QLatin1String("PrinterList") && ReadSetupPrinter(root, &content.printer)
+        && (!bAllPrinters || ReadAllPrinters(root, &content.count, &content.printers));
+    return content;
+}
+
+bool SameContent(const ListContent& a, const ListContent& b)
+{
+    if (a.ok != b.ok || !SamePrinter(a.printer, b.printer) || a.count != b.count
+        || a.printers.size() != b.printers.size())
+        return false;
+    for (int i = 0; i < a.printers.size(); ++i) {
+        if (!SamePrinter(a.printers.at(i), b.printers.at(i)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QPrinterListReader::QPrinterListReader(QObject* parent) : QObject(parent)
@@ -75,6 +159,8 @@ int QPrinterListReader::InitPrinterList(const QString& folder, bool bAllPrinters
 {
     const QString dir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
     m_strPath = dir + QLatin1Char('/') + kFileName;
+    m_bAllPrinters = bAllPrinters;
+    RemoveSaveLeftovers(m_strPath);
     QFile file(m_strPath);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         emit signal_ErrorMessage(204, kFileName, kLocation);
@@ -103,19 +189,8 @@ int QPrinterListReader::InitPrinterList(const QString& folder, bool bAllPrinters
 
 bool QPrinterListReader::ParseSetupList(const QDomNode& root)
 {
-    if (!root.hasChildNodes())
+    if (!ReadSetupPrinter(root, &m_printerInfo))
         return false;
-    const QDomElement setupList = FirstChildNamed(root, "SetupList");
-    if (setupList.isNull())
-        return false;
-    const QDomNode first = setupList.firstChild();
-    if (first.isNull()) {
-        m_printerInfo.PrinterID = -1;
-        m_printerInfo.PrinterName = QCoreApplication::translate("WBParvex", "No Printer");
-    } else if (IsElement(first, "PRT") && !ReadPrinterEntry(first.toElement(), &m_printerInfo)) {
-        return false;
-    }
-    // Any other first node leaves the entry as it is.
     g_nPrinterId = m_printerInfo.PrinterID;
     g_strPrinterName = m_printerInfo.PrinterName;
     return true;
@@ -123,29 +198,7 @@ bool QPrinterListReader::ParseSetupList(const QDomNode& root)
 
 bool QPrinterListReader::ParseAllPrinterList(const QDomNode& root)
 {
-    if (!root.hasChildNodes())
-        return false;
-    bool bFound = false;
-    for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (!IsElement(node, "AllPrinterList"))
-            continue;
-        const QDomElement list = node.toElement();
-        bool ok = false;
-        const int count = list.attribute(QStringLiteral("Count")).toInt(&ok, 10);
-        if (!list.hasAttribute(QStringLiteral("Count")) || !ok)
-            return false;
-        m_nPrinterCount = count;
-        for (QDomNode child = list.firstChild(); !child.isNull(); child = child.nextSibling()) {
-            if (!IsElement(child, "PRT"))
-                continue;
-            _PRINTER_INFO info;
-            if (!ReadPrinterEntry(child.toElement(), &info))
-                return false;
-            m_allPrinters.append(info);
-        }
-        bFound = true;
-    }
-    return bFound;
+    return ReadAllPrinters(root, &m_nPrinterCount, &m_allPrinters);
 }
 
 QStringList QPrinterListReader::ListedPrinterNames() const
@@ -224,6 +277,23 @@ bool QPrinterListReader::SavePrinterList(QString* pError)
         QTextStream stream(&bytes, QIODevice::WriteOnly);
         stream.setCodec(QTextCodec::codecForName("UTF-8"));
         m_document.save(stream, 4, QDomNode::EncodingFromTextStream);
+    }
+    // A file that the next start or this page would refuse, or read otherwise, must never
+    // replace one they can read.
+    QDomDocument again;
+    QString strMessage;
+    int nLine = 0;
+    int nColumn = 0;
+    if (!again.setContent(bytes, &strMessage, &nLine, &nColumn)) {
+        if (pError)
+            *pError = tr("it would not load again: %1 (line %2, column %3)").arg(strMessage).arg(nLine).arg(nColumn);
+        return false;
+    }
+    const ListContent saved = ReadContent(again, m_bAllPrinters);
+    if (!saved.ok || !SameContent(saved, ReadContent(m_document, m_bAllPrinters))) {
+        if (pError)
+            *pError = tr("it would not load again with the same printers");
+        return false;
     }
     return SaveWholeFile(m_strPath, bytes, pError);
 }

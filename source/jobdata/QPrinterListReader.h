@@ -34,7 +34,8 @@ public:
     explicit QPrinterListReader(QObject* parent = nullptr);
     ~QPrinterListReader() override;
 
-    // Reads folder + "/Printerlist.xml" (the program's folder when folder is empty); with
+    // Reads folder + "/Printerlist.xml" (the program's folder when folder is empty), after
+    // removing what interrupted saves left beside it; with
     // bAllPrinters the AllPrinterList as well, which the file must then hold.
     // 0 when the file could be taken, 204 when it cannot be opened, 205 when its content is
     // wrong; each failure is reported through signal_ErrorMessage.
@@ -69,7 +70,8 @@ public:
 
     // Writes the document back whole to the file last read, in UTF-8 with a fresh XML
     // declaration, indented by 4 spaces. False, with the file as it was, when it cannot be
-    // written; *pError (when given) then says why.
+    // written or what it would hold does not read again as the document does; *pError (when
+    // given) then says why.
     bool SavePrinterList(QString* pError = nullptr);
 
 signals:
@@ -81,4 +83,6 @@ private:
     _PRINTER_INFO m_printerInfo;
     QList<_PRINTER_INFO> m_allPrinters;
     int m_nPrinterCount = 0;
+    // Whether the file last read was read with its printers.
+    bool m_bAllPrinters = false;
 };

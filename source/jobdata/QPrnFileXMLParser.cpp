@@ -4,7 +4,6 @@
 #include "ProgramLog.h"
 #include "PrtFile.h"
 #include "PrtHeader.h"
-#include "SaveLeftovers.h"
 #include "SaveWholeFile.h"
 
 #include <QFile>
@@ -49,7 +48,7 @@ bool WriteDocument(const QDomDocument& doc, const QString& strPath, QString* pEr
             return false;
         }
     }
-    return WriteFileAtomically(strPath, bytes, pError);
+    return SaveWholeFile(strPath, bytes, pError);
 }
 
 bool ReadInt(const QDomElement& e, const char* name, qint32* pOut)

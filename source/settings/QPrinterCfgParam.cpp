@@ -4,7 +4,7 @@
 #include "PrinterGlobals.h"
 #include "QColorModeCfgParam.h"
 #include "QIniFile.h"
-#include "SaveLeftovers.h"
+#include "SaveWholeFile.h"
 
 #include <QMutex>
 #include <QMutexLocker>

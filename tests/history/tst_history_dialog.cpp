@@ -427,10 +427,13 @@ void TestHistoryDialog::exportFailureReported_data()
     QTest::addColumn<QString>("blocker");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("readOnly");
 
     // Root may write anywhere, so the folder is made impossible rather than forbidden.
-    QTest::newRow("folder is a file") << "plain" << "plain/history.xlsx" << "plain/history.xls";
-    QTest::newRow("target is a folder") << "history.xls/" << "history.xlsx" << "history.xls";
+    QTest::newRow("folder is a file") << "plain" << "plain/history.xlsx" << "plain/history.xls" << false;
+    QTest::newRow("target is a folder") << "history.xls/" << "history.xlsx" << "history.xls" << false;
+    // Someone marked the file to be kept; the dialog asked only about the name chosen.
+    QTest::newRow("target marked read-only") << "history.xls" << "history.xlsx" << "history.xls" << true;
 }
 
 void TestHistoryDialog::exportFailureReported()
@@ -438,6 +441,7 @@ void TestHistoryDialog::exportFailureReported()
     QFETCH(QString, blocker);
     QFETCH(QString, chosen);
     QFETCH(QString, written);
+    QFETCH(bool, readOnly);
 
     QTemporaryDir out;
     QVERIFY(out.isValid());
@@ -447,6 +451,9 @@ void TestHistoryDialog::exportFailureReported()
         QFile file(out.path() + QLatin1Char('/') + blocker);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("keep");
+        file.close();
+        if (readOnly)
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     }
     const QStringList before = FilesIn(out.path());
 

@@ -11,18 +11,13 @@ namespace {
 using ErrorSignal = void (QAbout::*)(int, QString, QString);
 const ErrorSignal kErrorSignal = QOverload<int, QString, QString>::of(&QAbout::signal_ErrorMessage);
 
-// Head too hot, in Chinese: UTF-8 in the alarm log, GB2312 in the export.
-const QByteArray kHotUtf8 = "\xE5\x96\xB7\xE5\xA4\xB4\xE6\xB8\xA9\xE5\xBA\xA6\xE8\xBF\x87\xE9\xAB\x98";
-const QByteArray kHotGb2312 = "\xC5\xE7\xCD\xB7\xCE\xC2\xB6\xC8\xB9\xFD\xB8\xDF";
-
+// The export is the alarm log's bytes as they are: UTF-8 with letters of any script, and each
+// line end as it stands (the second record's came from another system).
 const QByteArray kAlarmLog = "No.\tDate\t\tTime\t\tContents\n"
-                             "12\t2020-01-02\t03:04:05\t\tA\tB\n"
-                             "13\t2020-01-02\t03:04:06\t\t"
-    + kHotUtf8 + "\n";
-const QByteArray kExported = "No.\tDate\t\tTime\t\tContents\r\n"
                              "12\t2020-01-02\t03:04:05\t\tA\tB\r\n"
                              "13\t2020-01-02\t03:04:06\t\t"
-    + kHotGb2312 + "\r\n";
+                             "\xE5\x96\xB7\xE5\xA4\xB4\xE6\xB8\xA9\xE5\xBA\xA6\xE8\xBF\x87\xE9\xAB\x98\n"
+                             "14\t2020-01-02\t03:04:07\t\t\xC3\x89" "chec de la t\xC3\xAA" "te\tsignal re\xC3\xA7" "u\n";
 
 // Records the files handed to the desktop to be opened.
 class OpenedFiles : public QObject {
@@ -46,7 +41,7 @@ public:
         m_ready = ok() && WriteBytes(file("alarmlog.txt"), kAlarmLog) && initialize() == 0;
     }
     bool ready() const { return m_ready; }
-    QStringList chosenFolder() const { return QDir(m_chosen.path()).entryList(QDir::Files); }
+    QStringList chosenFolder() const { return QDir(m_chosen.path()).entryList(QDir::Files | QDir::Hidden); }
 
     const QString path;
 };
@@ -176,6 +171,12 @@ void TestInformationExport::alarmExport()
     OpenedFiles files;
     QSignalSpy errors(rig.page(), kErrorSignal);
 
+    QString received = QStringLiteral("\u00C9chec du capteur, re\u00E7u \u0394");
+    rig.page()->slot_AlarmInfo(received);
+    const QByteArray log = ReadBytes(rig.file("alarmlog.txt"));
+    QVERIFY(log.startsWith(kAlarmLog));
+    QVERIFY(log.endsWith("\t\t\xC3\x89" "chec du capteur, re\xC3\xA7" "u \xCE\x94\n"));
+
     DialogAnswers answers(path);
     answers.messageAnswer = answer;
     rig.click("q_btnAlarmMGT");
@@ -184,7 +185,7 @@ void TestInformationExport::alarmExport()
                                                 "Open the exported file?       "}));
     QCOMPARE(answers.fileCaptions, QStringList{"Save as"});
     QCOMPARE(answers.fileFilters, QStringList{QStringLiteral("Txt文件(*.txt)")});
-    QCOMPARE(ReadBytes(path), kExported);
+    QCOMPARE(ReadBytes(path), log);
     QCOMPARE(errors.count(), 0);
     QCOMPARE(files.urls, opened ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>());
 }
@@ -201,12 +202,13 @@ void TestInformationExport::alarmExportReplacesAChosenFile()
     QVERIFY(rig.page()->slot_ErrLogsExport());
     QCOMPARE(answers.replaceQuestions, 1);
     QCOMPARE(answers.messageTitles.last(), QStringLiteral("Export Finished"));
-    QCOMPARE(ReadBytes(path), kExported);
+    QCOMPARE(ReadBytes(path), kAlarmLog);
 }
 
 void TestInformationExport::failedAlarmExport_data()
 {
     QTest::addColumn<bool>("readOnlyTarget");
+    // Someone marked the file to be kept: the confirmed replace does not overrule that.
     QTest::newRow("read-only file chosen") << true;
     QTest::newRow("alarm log gone") << false;
 }

@@ -1,4 +1,5 @@
 #include "InformationRig.h"
+#include "InterruptedSave.h"
 
 #include <QDomDocument>
 #include <QImage>
@@ -56,6 +57,7 @@ private slots:
     void switchPastCommentsOrSecondEntry();
     void failedSwitchKeepsTheFile_data();
     void failedSwitchKeepsTheFile();
+    void leftoversOfInterruptedSavesRemoved();
 };
 
 void TestInformationPrinterList::goodLists_data()
@@ -377,28 +379,35 @@ void TestInformationPrinterList::switchPastCommentsOrSecondEntry()
 
 void TestInformationPrinterList::failedSwitchKeepsTheFile_data()
 {
-    QTest::addColumn<bool>("readOnly");
-    QTest::newRow("read-only file") << true;
-    QTest::newRow("write cut short") << false;
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::addColumn<QString>("cause");
+
+    const QByteArray wide = Prt(12, "Wide 3200", "DZ_1");
+    QTest::newRow("read-only file") << wide << "read-only";
+    QTest::newRow("write cut short") << wide << "file size limit";
+    // Characters the reading takes from a reference but that cannot be written back as they are.
+    QTest::newRow("would not load again") << QByteArray(wide).replace("r12", "&#xFFFF;") << "";
+    QTest::newRow("would load another remark") << QByteArray(wide).replace("r12", "&#xD800;") << "";
 }
 
 void TestInformationPrinterList::failedSwitchKeepsTheFile()
 {
-    QFETCH(bool, readOnly);
-    InformationRig rig(PrinterList(Prt(6, "Parvex UV 720"), "3", kThree));
+    QFETCH(QByteArray, chosen);
+    QFETCH(QString, cause);
+    InformationRig rig(PrinterList(Prt(6, "Parvex UV 720"), "3", Prt(6, "Parvex UV 720") + chosen + Prt(30, "Flat")));
     QVERIFY(rig.ok());
     QCOMPARE(rig.initialize(), 0);
     const QString path = rig.file("Printerlist.xml");
     const QByteArray before = ReadBytes(path);
-    const QStringList filesBefore = QDir(rig.program().path()).entryList(QDir::Files);
+    const QStringList filesBefore = QDir(rig.program().path()).entryList(QDir::Files | QDir::Hidden);
     QSignalSpy errors(rig.page(), kErrorSignal);
     rig.clickPrinter(1);
 
     DialogAnswers answers;
-    if (readOnly) {
+    if (cause == QLatin1String("read-only")) {
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
         rig.click("q_btnSetupPrinter");
-    } else {
+    } else if (cause == QLatin1String("file size limit")) {
         // A file size limit cuts the write short, as a full disk would.
         rlimit old {};
         QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
@@ -409,16 +418,42 @@ void TestInformationPrinterList::failedSwitchKeepsTheFile()
         rig.click("q_btnSetupPrinter");
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
+    } else {
+        rig.click("q_btnSetupPrinter");
     }
 
     QCOMPARE(ReadBytes(path), before);
-    QCOMPARE(QDir(rig.program().path()).entryList(QDir::Files), filesBefore);
+    QCOMPARE(QDir(rig.program().path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    QCOMPARE(PrinterInUse(rig.program().path()).PrinterID, 6);
     QVERIFY(answers.messageTitles.isEmpty());
     QVERIFY(rig.button("q_btnSetupPrinter")->isEnabled());
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(0).toInt(), 2);
     QVERIFY2(errors.at(0).at(1).toString().startsWith("Failed to save the printer list"),
              qPrintable(errors.at(0).at(1).toString()));
+}
+
+void TestInformationPrinterList::leftoversOfInterruptedSavesRemoved()
+{
+    InformationRig rig(PrinterList(Prt(6, "Parvex UV 720"), "3", kThree));
+    QVERIFY(rig.ok());
+    const QString path = rig.file("Printerlist.xml");
+    const QByteArray before = ReadBytes(path);
+    const QDir folder(rig.program().path());
+    QStringList kept = folder.entryList(QDir::Files | QDir::Hidden);
+    // Files a person named beside it stay.
+    const QStringList named {"Printerlist.xml.backup", "Printerlist.xml.before", "Printerlist.xml.QGDNLJ"};
+    for (const QString& name : named)
+        QVERIFY(WriteBytes(folder.filePath(name), before));
+    kept += named;
+    const QStringList leftovers = LeaveInterruptedSave(path);
+
+    // The start reads the printer in use as this does.
+    QCOMPARE(PrinterInUse(rig.program().path()).PrinterID, 6);
+    kept.sort();
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
+    QCOMPARE(ReadBytes(path), before);
+    QCOMPARE(leftovers.size(), 1);
 }
 
 QTEST_MAIN(TestInformationPrinterList)

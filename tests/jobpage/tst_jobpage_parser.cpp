@@ -1,6 +1,7 @@
 // The job list file: default file, values kept exactly, which jobs load, positions of jobs next
 // to elements that do not load, result codes, batches, unusable files and failed saves.
 
+#include "InterruptedSave.h"
 #include "JobPageTestSupport.h"
 #include "PrnFileInfo.h"
 #include "QPrnFileXMLParser.h"
@@ -596,20 +597,21 @@ void TestParser::saveThatWouldNotLoadIsRefused()
 
 void TestParser::leftoversOfInterruptedSavesRemoved()
 {
-    const QStringList leftovers {"PRNfile.xml.QGDNLJ", "PRNfile.xml.xYzAbC"};
-    const QStringList kept {"PRNfile.xml.bak", "PRNfile.xml.tmp123", "prnfile.xml.QGDNLJ"};
-    for (const QString& name : leftovers + kept)
+    // Files a person named beside it stay.
+    const QStringList kept {"PRNfile.xml.before", "PRNfile.xml.bak", "PRNfile.xml.QGDNLJ", "prnfile.xml.xYzAbC"};
+    for (const QString& name : kept)
         QVERIFY(WriteText(m_program->path() + QLatin1Char('/') + name, "<PrnList>"));
+    const QStringList leftovers = LeaveInterruptedSave(m_program->jobListPath());
     QList<_PRNFILE_INFO> pending, done;
     int nInit = -1;
     LoadFresh(&pending, &done, &nInit);
     QCOMPARE(nInit, 0);
     QStringList expected = kept + QStringList {"PRNfile.xml"};
     expected.sort(Qt::CaseInsensitive);
-    QStringList found = QDir(m_program->path()).entryList(QStringList {"*.xml*"}, QDir::Files);
-    found.removeAll(QStringLiteral("Printerlist.xml"));
+    QStringList found = QDir(m_program->path()).entryList(QStringList {"*PRNfile.xml*"}, QDir::Files | QDir::Hidden);
     found.sort(Qt::CaseInsensitive);
     QCOMPARE(found, expected);
+    QCOMPARE(leftovers.size(), 1);
 }
 
 QTEST_MAIN(TestParser)

@@ -18,6 +18,15 @@ private:
     QTemporaryDir m_dir;
     int m_nFile = 0;
 
+    // The file's mode bits (Qt adds the running user's bits besides).
+    static QFileDevice::Permissions Mode(const QString& path)
+    {
+        const QFileDevice::Permissions modeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+            | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        return QFile::permissions(path) & modeBits;
+    }
+
     QString NewFile(const QByteArray& content)
     {
         const QString path = m_dir.filePath(QStringLiteral("f%1.ini").arg(++m_nFile));
@@ -48,6 +57,7 @@ private slots:
     void missingFileRefusesWrite();
     void readOnlyFileStaysWhole();
     void interruptedWriteKeepsOldFile();
+    void rewriteKeepsModeAndLink();
     void utf16FileIsRewrittenReadable();
     void concurrentWritersBothLand();
 };
@@ -390,10 +400,7 @@ void TestIniFile::readOnlyFileStaysWhole()
     QIniFile ini(path);
     QVERIFY(!ini.SetInt(QStringLiteral("S"), QStringLiteral("k"), 2));
     QCOMPARE(ReadBytes(path), content);
-    const QFileDevice::Permissions modeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-        | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    QCOMPARE(QFile::permissions(path) & modeBits, readOnly);
+    QCOMPARE(Mode(path), readOnly);
 }
 
 void TestIniFile::interruptedWriteKeepsOldFile()
@@ -419,7 +426,25 @@ void TestIniFile::interruptedWriteKeepsOldFile()
 
     QVERIFY(!written);
     QCOMPARE(ReadBytes(path), content);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("printer.ini")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("printer.ini")});
+}
+
+void TestIniFile::rewriteKeepsModeAndLink()
+{
+    // A technician's link to a file kept elsewhere stays a link, and the file keeps its mode.
+    const QString target = NewFile("[S]\nk=1\n");
+    const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(target, mode));
+    QTemporaryDir linkDir;
+    const QString link = linkDir.filePath(QStringLiteral("printer.ini"));
+    QVERIFY(QFile::link(target, link));
+
+    QIniFile ini(link);
+    QVERIFY(ini.SetInt(QStringLiteral("S"), QStringLiteral("k"), 2));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadBytes(target), QByteArray("[S]\nk=2\n"));
+    QCOMPARE(Mode(target), mode);
+    QCOMPARE(QDir(linkDir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"printer.ini"});
 }
 
 void TestIniFile::utf16FileIsRewrittenReadable()

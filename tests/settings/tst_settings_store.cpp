@@ -1,3 +1,4 @@
+#include "InterruptedSave.h"
 #include "QIniFile.h"
 #include "QPrinterCfgParam.h"
 #include "SettingsFixture.h"
@@ -119,18 +120,25 @@ void TestStore::leftoversOfInterruptedSavesRemoved()
     ProgramFolder folder;
     QVERIFY(folder.ok());
     const QString dir = QFileInfo(folder.printerIni()).absolutePath();
-    // The first two are what a save stopped before its rename leaves; the rest are not.
-    const QStringList leftovers {"printer.ini.QGDNLJ", "printer.ini.abCDef"};
-    const QStringList kept {"printer.ini.bak", "printer.ini.ABCDEFG", "printer.ini.ABC123", "colormodecfg.ini.QGDNLJ",
-                            "Printer.ini.QGDNLJ"};
-    for (const QString& name : leftovers + kept)
+    const QByteArray before = ReadBytes(folder.printerIni());
+    // Files a person named beside it stay, and so do the leftovers of another file's saves.
+    QStringList kept {"printer.ini.backup", "printer.ini.before", "printer.ini.QGDNLJ", "printer.ini.bak",
+                      ".printer.ini.abCDef"};
+    for (const QString& name : kept)
         QVERIFY(WriteBytes(dir + QLatin1Char('/') + name, Shipped().left(100)));
+    const QStringList otherLeftovers = LeaveInterruptedSave(dir + QStringLiteral("/colormodecfg.ini"));
+    kept += otherLeftovers;
+    const QStringList leftovers = LeaveInterruptedSave(folder.printerIni());
+    QCOMPARE(ReadBytes(folder.printerIni()), before);
 
     StoreRef store(Open());
     QVERIFY(store.get());
-    QStringList expected = kept + QStringList {"printer.ini", "colormodecfg.ini"};
-    expected.sort();
-    QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name), expected);
+    kept += QStringList {"printer.ini", "colormodecfg.ini"};
+    kept.sort();
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
+    // Both saves did leave something.
+    QCOMPARE(leftovers.size(), 1);
+    QCOMPARE(otherLeftovers.size(), 1);
 }
 
 void TestStore::failedLoad_data()

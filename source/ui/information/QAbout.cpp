@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTableWidgetItem>
-#include <QTextCodec>
 #include <QUrl>
 
 #include <cmath>
@@ -28,9 +27,6 @@ namespace {
 const char kSoftwareVersion[] = "1.7 SP4";
 const char kAlarmLogName[] = "alarmlog.txt";
 const char kLogCodec[] = "UTF-8";
-// The alarm-log export goes out as the print history's does: tab-separated text in this code
-// page, CR LF line ends.
-const char kExportCodec[] = "GB2312";
 const int kAlarmColumnWidths[] = {80, 120, 120};
 
 QString AlarmLogPath()
@@ -43,6 +39,24 @@ QString AlarmHeader()
 {
     return QStringLiteral("%1\t%2\t\t%3\t\t%4")
         .arg(QAbout::tr("No."), QAbout::tr("Date"), QAbout::tr("Time"), QAbout::tr("Contents"));
+}
+
+// The target gets the source's bytes as they are, whole or not at all.
+bool CopyWholeFile(const QString& strSource, const QString& strTarget, QString* pError = nullptr)
+{
+    QFile source(strSource);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (pError)
+            *pError = source.errorString();
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        if (pError)
+            *pError = source.errorString();
+        return false;
+    }
+    return SaveWholeFile(strTarget, bytes, pError);
 }
 
 QPixmap TransparentPixmap(const QSize& size)
@@ -244,13 +258,7 @@ int QAbout::ShowMessage(QString title, QString text, int mode)
 
 bool QAbout::CopyLogFile(const QString& name, const QString& sourceFolder, const QString& targetFolder)
 {
-    QFile source(sourceFolder + QLatin1Char('/') + name);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return false;
-    return SaveWholeFile(targetFolder + QLatin1Char('/') + name, bytes);
+    return CopyWholeFile(sourceFolder + QLatin1Char('/') + name, targetFolder + QLatin1Char('/') + name);
 }
 
 void QAbout::ReportFailure(const QString& strText)
@@ -407,26 +415,9 @@ void QAbout::slot_LogExport()
 
 bool QAbout::WriteAlarmExport(const QString& strPath, QString* pError)
 {
-    QTextCodec* pCodec = QTextCodec::codecForName(kExportCodec);
-    if (!pCodec) {
-        *pError = tr("the code page %1 is not available").arg(QLatin1String(kExportCodec));
-        return false;
-    }
-    QFile source(AlarmLogPath());
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *pError = source.errorString();
-        return false;
-    }
-    QTextStream in(&source);
-    in.setCodec(kLogCodec);
-    QString text;
-    while (!in.atEnd())
-        text += in.readLine() + QStringLiteral("\r\n");
-    if (in.status() != QTextStream::Ok || source.error() != QFileDevice::NoError) {
-        *pError = source.errorString();
-        return false;
-    }
-    return SaveWholeFile(strPath, pCodec->fromUnicode(text), pError);
+    // Whatever the page still holds goes into the file before it is copied.
+    m_streamAlarmLog.flush();
+    return CopyWholeFile(AlarmLogPath(), strPath, pError);
 }
 
 bool QAbout::slot_ErrLogsExport()

@@ -203,9 +203,7 @@ bool QHistory::WriteTextExport(const QString& strPath)
     QTextCodec* pCodec = QTextCodec::codecForName(kExportCodec);
     if (!pCodec)
         strError = tr("the code page %1 is not available").arg(QLatin1String(kExportCodec));
-    else
-        WriteFileAtomically(strPath, pCodec->fromUnicode(lines.join(QStringLiteral("\r\n"))), &strError);
-    if (strError.isEmpty())
+    else if (SaveWholeFile(strPath, pCodec->fromUnicode(lines.join(QStringLiteral("\r\n"))), &strError))
         return true;
 
     const QString strText =
