@@ -25,10 +25,8 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QStyleOption>
 #include <QTabWidget>
 #include <QTextBoundaryFinder>
@@ -38,8 +36,6 @@
 #include <QTranslator>
 #include <QtMath>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
