@@ -184,10 +184,10 @@ void TestFactoryForm::areasKeepTheirPlaces()
     for (const QSize& size : {QSize(1405, 862), QSize(1800, 1000), QSize(929, 730)}) {
         m_page->resize(size);
         m_page->show();
-        QCOMPARE(W<QWidget>("layoutWidget1")->geometry(), QRect(9, 9, 602, 693));
-        QCOMPARE(W<QGroupBox>("groupBox_ColorMode")->geometry(), QRect(620, 10, 321, 80));
-        QCOMPARE(W<QGroupBox>("groupBox")->geometry(), QRect(620, 100, 321, 141));
-        QCOMPARE(W<QWidget>("layoutWidget")->geometry(), QRect(10, 30, 301, 101));
+        QCOMPARE(W<QWidget>("layoutWidget1")->geometry(), QRect(9, 9, 725, 693));
+        QCOMPARE(W<QGroupBox>("groupBox_ColorMode")->geometry(), QRect(743, 10, 321, 80));
+        QCOMPARE(W<QGroupBox>("groupBox")->geometry(), QRect(743, 100, 331, 141));
+        QCOMPARE(W<QWidget>("layoutWidget")->geometry(), QRect(10, 30, 311, 101));
     }
     QCOMPARE(W<QGroupBox>("q_gbFactorySetting")->title(), QStringLiteral("Factory Settings"));
     QCOMPARE(W<QGroupBox>("q_gbExtendSet")->title(), QStringLiteral("Extended Settings"));

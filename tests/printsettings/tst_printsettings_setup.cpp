@@ -39,7 +39,7 @@ void TestPrintSettingsSetup::formAsBuilt()
     QCOMPARE(page.findChildren<QRadioButton*>().size(), 5);
     QCOMPARE(page.findChildren<QLabel*>().size(), 43);
     QCOMPARE(page.minimumSize(), QSize(929, 700));
-    QCOMPARE(page.maximumSize(), QSize(1008, 720));
+    QCOMPARE(page.maximumSize(), QSize(1090, 720));
 
     const auto first = [&page](const char* name) { return page.findChild<QComboBox*>(QLatin1String(name))->currentText(); };
     QCOMPARE(first("q_comBoxEclosionType"), QStringLiteral("Gradual Change "));

@@ -1,16 +1,23 @@
 #include "ParvexResources.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyleOption>
+#include <QTableWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -95,6 +102,40 @@ QString styleSheet()
     return QString::fromLatin1(readAll(QStringLiteral(":/qss/Resources/WBdark.qss")));
 }
 
+// The surfaces the program's pages and table rows show behind their widgets.
+const QColor kDarkSurface(40, 40, 40);
+// What an operator tells apart at a glance: a difference of this much lightness (of 255).
+const int kVisible = 100;
+
+// The widget drawn over the dark surface, as the pages show it.
+QImage OnDarkSurface(QWidget* w)
+{
+    QImage image(w->size(), QImage::Format_ARGB32);
+    image.fill(kDarkSurface);
+    w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// The largest difference in lightness between a pixel of the area and the colour.
+int MostContrast(const QImage& image, const QRect& area, const QColor& against)
+{
+    int most = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            most = qMax(most, qAbs(image.pixelColor(x, y).lightness() - against.lightness()));
+    return most;
+}
+
+// The largest difference in lightness between the same pixels of two pictures.
+int MostDifference(const QImage& a, const QImage& b, const QRect& area)
+{
+    int most = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            most = qMax(most, qAbs(a.pixelColor(x, y).lightness() - b.pixelColor(x, y).lightness()));
+    return most;
+}
+
 } // namespace
 
 class TestResources : public QObject {
@@ -111,6 +152,9 @@ private slots:
     void pushButtonSkins();
     void plainFrameRuleSkipsSubclasses();
     void mainTabsHaveOneSize();
+    void indicatorStatesVisible_data();
+    void indicatorStatesVisible();
+    void dropDownItemsReadable();
 };
 
 void TestResources::initTestCase()
@@ -270,6 +314,89 @@ void TestResources::mainTabsHaveOneSize()
     QCOMPARE(bar->tabRect(1).size(), bar->tabRect(2).size());
     QCOMPARE(bar->tabRect(1).size(), QSize(160 + 2 + 2 + 5, 48 + 3 + 5));
     QCOMPARE(bar->tabRect(0).size(), QSize(160 + 1 + 2 + 5, 48 + 3 + 5));
+    qApp->setStyleSheet(QString());
+}
+
+void TestResources::indicatorStatesVisible_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("enabled");
+    for (const char* kind : {"check box", "radio button", "table row"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, enabled").arg(QLatin1String(kind)))) << kind << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, disabled").arg(QLatin1String(kind)))) << kind << false;
+    }
+}
+
+// Ticked and unticked, each indicator stands out from the dark surface, and the two states
+// differ plainly: a job-table row's box, a check box and a radio button.
+void TestResources::indicatorStatesVisible()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, enabled);
+    qApp->setStyleSheet(styleSheet());
+
+    QImage pictures[2];
+    QRect indicator;
+    for (bool ticked : {false, true}) {
+        std::unique_ptr<QWidget> widget;
+        if (kind == QLatin1String("table row")) {
+            auto* table = new QTableWidget(1, 2);
+            auto* item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+            item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+            table->setItem(0, 0, item);
+            widget.reset(table);
+            widget->setEnabled(enabled);
+            widget->resize(300, 100);
+            widget->ensurePolished();
+            // The whole first cell: the box is the only thing in it.
+            indicator = table->visualItemRect(item).translated(table->viewport()->pos()).adjusted(1, 1, -1, -1);
+        } else {
+            QStyleOptionButton option;
+            QStyle::SubElement element = QStyle::SE_CheckBoxIndicator;
+            if (kind == QLatin1String("radio button")) {
+                widget.reset(new QRadioButton);
+                element = QStyle::SE_RadioButtonIndicator;
+            } else {
+                widget.reset(new QCheckBox);
+            }
+            auto* button = static_cast<QAbstractButton*>(widget.get());
+            button->setChecked(ticked);
+            widget->setEnabled(enabled);
+            widget->resize(40, 30);
+            widget->ensurePolished();
+            option.initFrom(widget.get());
+            indicator = widget->style()->subElementRect(element, &option, widget.get());
+        }
+        pictures[ticked] = OnDarkSurface(widget.get());
+        QVERIFY2(MostContrast(pictures[ticked], indicator, kDarkSurface) >= kVisible,
+                 ticked ? "the ticked indicator is lost on the dark surface" : "the unticked indicator is lost on the dark surface");
+    }
+    const int difference = MostDifference(pictures[0], pictures[1], indicator);
+    QVERIFY2(difference >= kVisible, qPrintable(QStringLiteral("ticked and unticked differ by %1 only").arg(difference)));
+    qApp->setStyleSheet(QString());
+}
+
+// An open drop-down's items that are not the current one read clearly on their background.
+void TestResources::dropDownItemsReadable()
+{
+    qApp->setStyleSheet(styleSheet());
+    QComboBox box;
+    box.addItems({QStringLiteral("Close"), QStringLiteral("Gradual Change"), QStringLiteral("Wave")});
+    box.resize(160, 26);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.showPopup();
+    QAbstractItemView* view = box.view();
+    QTRY_VERIFY(view->isVisible());
+    const QImage image = view->viewport()->grab().toImage();
+    for (int row = 1; row < box.count(); ++row) {
+        const QRect item = view->visualRect(box.model()->index(row, 0)) & image.rect();
+        QVERIFY(item.width() > 10);
+        const QColor background = image.pixelColor(item.right() - 2, item.center().y());
+        QVERIFY2(MostContrast(image, item, background) >= kVisible, qPrintable(box.itemText(row)));
+    }
+    box.hidePopup();
     qApp->setStyleSheet(QString());
 }
 
