@@ -82,6 +82,19 @@ bool readHeads(std::array<_REALTIME_INFO, JP_MAX_HEADS>& heads, int& count, int 
     return true;
 }
 
+// Whether every voltage a write of these records would carry is a number.
+bool allVoltagesFinite(const std::array<_REALTIME_INFO, JP_MAX_HEADS>& heads, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const _REALTIME_INFO& head = heads[size_t(i)];
+        const int channels = std::clamp(head.nVoltageNum, 0, JP_MAX_VOLTAGES);
+        for (int j = 0; j < channels; ++j)
+            if (!std::isfinite(head.fAdjustVoltage[j]) || !std::isfinite(head.fBaseVoltage[j]))
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool RealDo::dispatchCommand(int nCmdId, _stuTransParam* p)
@@ -294,7 +307,9 @@ bool RealDo::cmd_setVoltage(_stuTransParam* p)
             heads[size_t(i)].fBaseVoltage[j] = float(m_pCfgParam->get_cVoltageBase(entry));
         }
     }
-    if (SetRealTimeInfo2(heads.data(), count, kMaskVoltages) == 0)
+    // Channels the settings do not describe go back as the board gave them; one that holds no
+    // number (a damaged record) is not sent back, and nothing is written.
+    if (!allVoltagesFinite(heads, count) || SetRealTimeInfo2(heads.data(), count, kMaskVoltages) == 0)
         storeResult(p, EngineProtocol::eErr_HeadBoard);
     return false;
 }

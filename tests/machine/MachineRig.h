@@ -43,7 +43,8 @@ class MachineRig : public QObject
     Q_OBJECT
 
 public:
-    // edit runs on the copied printer.ini before the settings store loads it.
+    // edit runs on the copied printer.ini before the settings store loads it. The board keeps
+    // its records in memory unless board names a state file to start from.
     explicit MachineRig(const jpsim::Config& board = jpsim::Config(),
                         const std::function<QByteArray(const QByteArray&)>& edit = nullptr)
         : m_program(edit)
@@ -52,7 +53,8 @@ public:
 
         jpsim::reset();
         jpsim::Config cfg = board;
-        cfg.statePath = ":memory:";
+        if (cfg.statePath.empty())
+            cfg.statePath = ":memory:";
         jpsim::configure(cfg);
         jpsim::useManualClock(true);
         SystemInit();

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -78,6 +79,32 @@ void TypeInCell(QTableWidget* table, int row, int column, const QString& text)
 }
 
 
+// The row labels of a voltage table for k channels per head: k adjust rows, then k base rows.
+QStringList VoltageLabels(int k)
+{
+    QStringList labels;
+    for (int r = 0; r < 2 * k; ++r)
+        labels << (r == 0 ? QStringLiteral("Adjust Voltage") : r == k ? QStringLiteral("Base Voltage") : QString());
+    return labels;
+}
+
+// A board state file whose head records are the first-run ones as damaged by change: the board
+// answers them as they stand.
+jpsim::Config DamagedHeads(const QString& path, const std::function<void(std::vector<_REALTIME_INFO>&)>& change)
+{
+    jpsim::reset();
+    jpsim::setHeads(JP_MAX_HEADS);
+    std::vector<_REALTIME_INFO> heads = jpsim::heads();
+    change(heads);
+    const QByteArray bytes(reinterpret_cast<const char*>(heads.data()), int(heads.size() * sizeof(_REALTIME_INFO)));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("heads=" + bytes.toHex() + "\n");
+    jpsim::Config board;
+    board.statePath = path.toStdString();
+    return board;
+}
+
 } // namespace
 
 class TestMachineHeads : public QObject
@@ -92,6 +119,10 @@ private slots:
     void cells_data();
     void cells();
     void voltagesReachTheBoard();
+    void voltageRead_data();
+    void voltageRead();
+    void nonFiniteValues_data();
+    void nonFiniteValues();
     void refreshStoresNothing();
     void temperatures();
     void waveform_data();
@@ -99,7 +130,7 @@ private slots:
 
 private:
     void start(const std::function<QByteArray(const QByteArray&)>& edit = nullptr,
-               const std::function<void()>& beforePage = nullptr);
+               const std::function<void()>& beforePage = nullptr, const jpsim::Config& board = jpsim::Config());
     QTableWidget* temperatureTable() const { return m_page->findChild<QTableWidget*>("q_tableTemperature"); }
     QTableWidget* voltageTable() const { return m_page->findChild<QTableWidget*>("q_tableVoltage"); }
     QLabel* label(const char* name) const { return m_page->findChild<QLabel*>(QLatin1String(name)); }
@@ -118,9 +149,9 @@ void TestMachineHeads::cleanup()
 }
 
 void TestMachineHeads::start(const std::function<QByteArray(const QByteArray&)>& edit,
-                             const std::function<void()>& beforePage)
+                             const std::function<void()>& beforePage, const jpsim::Config& board)
 {
-    m_rig.reset(new MachineRig(jpsim::Config(), edit));
+    m_rig.reset(new MachineRig(board, edit));
     QVERIFY(m_rig->ok());
     if (beforePage)
         beforePage();
@@ -187,17 +218,17 @@ void TestMachineHeads::tables()
     QCOMPARE(Headers(temps, Qt::Horizontal), expected);
     QCOMPARE(Headers(volts, Qt::Horizontal), expected);
     QCOMPARE(Headers(temps, Qt::Vertical), (QStringList{"Read", "Set"}));
+    // k adjust rows, then k base rows.
+    const int k = voltageRows / 2;
     QCOMPARE(volts->rowCount(), voltageRows);
-    QCOMPARE(Headers(volts, Qt::Vertical).first(), QStringLiteral("Adjust Voltage"));
-    if (voltageRows == 8)
-        QCOMPARE(Headers(volts, Qt::Vertical).at(4), QStringLiteral("Base Voltage"));
+    QCOMPARE(Headers(volts, Qt::Vertical), VoltageLabels(k));
     for (int c = 0; c < columns; ++c) {
         QCOMPARE(temps->columnWidth(c), 65);
         QCOMPARE(Cell(temps, 1, c), QStringLiteral("38.0"));
         QVERIFY(!(temps->item(0, c)->flags() & Qt::ItemIsEditable));
         for (int r = 0; r < voltageRows; ++r)
-            QCOMPARE(Cell(volts, r, c), QStringLiteral("%1").arg(double(r < 4 ? heads[size_t(c)].fAdjustVoltage[r]
-                                                                               : heads[size_t(c)].fBaseVoltage[r - 4]),
+            QCOMPARE(Cell(volts, r, c), QStringLiteral("%1").arg(double(r < k ? heads[size_t(c)].fAdjustVoltage[r]
+                                                                               : heads[size_t(c)].fBaseVoltage[r - k]),
                                                                  0, 'f', 1));
     }
     if (columns > 1)
@@ -213,20 +244,27 @@ void TestMachineHeads::cells_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("key"); // empty: printer.ini unchanged
     QTest::addColumn<QString>("stored");
+    QTest::addColumn<QByteArray>("pieces");
 
-    // Four channels per head; set temperatures 20 to 60, adjust voltages -5 to 5.
-    QTest::newRow("set temperature") << "temperature" << 1 << 2 << "40" << "40.0" << "cTemperatureSet2" << "40.0000";
-    QTest::newRow("lowest set temperature") << "temperature" << 1 << 0 << "20" << "20.0" << "cTemperatureSet0" << "20.0000";
-    QTest::newRow("highest set temperature") << "temperature" << 1 << 3 << "60" << "60.0" << "cTemperatureSet3" << "60.0000";
-    QTest::newRow("set temperature too high") << "temperature" << 1 << 2 << "60.1" << "38.0" << "" << "";
-    QTest::newRow("set temperature not a number") << "temperature" << 1 << 2 << "abc" << "38.0" << "" << "";
-    QTest::newRow("set temperature emptied") << "temperature" << 1 << 2 << "" << "38.0" << "" << "";
-    QTest::newRow("set temperature infinite") << "temperature" << 1 << 2 << "inf" << "38.0" << "" << "";
-    QTest::newRow("set temperature as shown") << "temperature" << 1 << 2 << "38.00" << "38.0" << "" << "";
-    QTest::newRow("adjust voltage, row 2 of head 1") << "voltage" << 2 << 1 << "1.5" << "1.5" << "cVoltage6" << "1.5000";
-    QTest::newRow("adjust voltage too low") << "voltage" << 0 << 3 << "-5.5" << "0.0" << "" << "";
-    QTest::newRow("adjust voltage not a number") << "voltage" << 0 << 3 << "x1" << "0.0" << "" << "";
-    QTest::newRow("base voltage row") << "voltage" << 5 << 0 << "3" << "3" << "" << "";
+    // Set temperatures 20 to 60, adjust voltages -5 to 5.
+    QTest::newRow("set temperature") << "temperature" << 1 << 2 << "40" << "40.0" << "cTemperatureSet2" << "40.0000" << QByteArray("4");
+    QTest::newRow("lowest set temperature") << "temperature" << 1 << 0 << "20" << "20.0" << "cTemperatureSet0" << "20.0000" << QByteArray("4");
+    QTest::newRow("highest set temperature") << "temperature" << 1 << 3 << "60" << "60.0" << "cTemperatureSet3" << "60.0000" << QByteArray("4");
+    QTest::newRow("set temperature too high") << "temperature" << 1 << 2 << "60.1" << "38.0" << "" << "" << QByteArray("4");
+    QTest::newRow("set temperature not a number") << "temperature" << 1 << 2 << "abc" << "38.0" << "" << "" << QByteArray("4");
+    QTest::newRow("set temperature emptied") << "temperature" << 1 << 2 << "" << "38.0" << "" << "" << QByteArray("4");
+    QTest::newRow("set temperature infinite") << "temperature" << 1 << 2 << "inf" << "38.0" << "" << "" << QByteArray("4");
+    QTest::newRow("set temperature as shown") << "temperature" << 1 << 2 << "38.00" << "38.0" << "" << "" << QByteArray("4");
+    QTest::newRow("adjust voltage, row 2 of head 1") << "voltage" << 2 << 1 << "1.5" << "1.5" << "cVoltage6" << "1.5000" << QByteArray("4");
+    QTest::newRow("adjust voltage too low") << "voltage" << 0 << 3 << "-5.5" << "0.0" << "" << "" << QByteArray("4");
+    QTest::newRow("adjust voltage not a number") << "voltage" << 0 << 3 << "x1" << "0.0" << "" << "" << QByteArray("4");
+    QTest::newRow("base voltage row") << "voltage" << 5 << 0 << "3" << "3" << "" << "" << QByteArray("4");
+    QTest::newRow("adjust voltage, one channel") << "voltage" << 0 << 2 << "1.5" << "1.5" << "cVoltage2" << "1.5000"
+                                                 << QByteArray("1");
+    QTest::newRow("base voltage row, one channel") << "voltage" << 1 << 2 << "3" << "3" << "" << "" << QByteArray("1");
+    QTest::newRow("adjust voltage, two channels") << "voltage" << 1 << 2 << "-1.5" << "-1.5" << "cVoltage5" << "-1.5000"
+                                                  << QByteArray("2");
+    QTest::newRow("base voltage row, two channels") << "voltage" << 2 << 0 << "3" << "3" << "" << "" << QByteArray("2");
 }
 
 void TestMachineHeads::cells()
@@ -238,8 +276,9 @@ void TestMachineHeads::cells()
     QFETCH(QString, shown);
     QFETCH(QString, key);
     QFETCH(QString, stored);
+    QFETCH(QByteArray, pieces);
 
-    start(WithKey("PieceOfHead", "4"));
+    start(WithKey("PieceOfHead", pieces));
     QTableWidget* t = table == "temperature" ? temperatureTable() : voltageTable();
     const QByteArray before = ReadBytes(m_rig->iniPath());
     TypeInCell(t, row, column, typed);
@@ -297,6 +336,116 @@ void TestMachineHeads::voltagesReachTheBoard()
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 4; ++j)
             QCOMPARE(Cell(volts, j, i), QString::number(0.5 * (i * 4 + j) - 1.5, 'f', 1));
+}
+
+void TestMachineHeads::voltageRead_data()
+{
+    QTest::addColumn<QByteArray>("pieces"); // empty: as shipped
+    QTest::addColumn<int>("k");
+
+    QTest::newRow("shipped model, one channel") << QByteArray() << 1;
+    QTest::newRow("two channels") << QByteArray("2") << 2;
+    QTest::newRow("four channels") << QByteArray("4") << 4;
+}
+
+void TestMachineHeads::voltageRead()
+{
+    QFETCH(QByteArray, pieces);
+    QFETCH(int, k);
+
+    start(pieces.isEmpty() ? nullptr : WithKey("PieceOfHead", pieces));
+    QTableWidget* volts = voltageTable();
+    QCOMPARE(Headers(volts, Qt::Vertical), VoltageLabels(k));
+    // The board's base voltages change after the table was built: only the read shows them.
+    std::vector<_REALTIME_INFO> heads = jpsim::heads();
+    QCOMPARE(int(heads.size()), 4);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            heads[size_t(i)].fBaseVoltage[j] = float(15.5 + 2 * i + 0.5 * j);
+    QCOMPARE(SetRealTimeInfo2(heads.data(), 4, JP_RT_BASE_VOLTAGE), 1);
+
+    click("q_btnReadVoltage");
+    QCOMPARE(m_rig->sent.last().id, 33);
+    QCOMPARE(m_rig->sent.last().count, 6 * 4); // HeadCount 6, four values per head
+    QTRY_COMPARE_WITH_TIMEOUT(label("q_lbVoltage")->text(), QStringLiteral("Voltage reading is successfully."), kEventWaitMs);
+    QCOMPARE(volts->rowCount(), 2 * k);
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < k; ++j) {
+            QCOMPARE(Cell(volts, j, i), QStringLiteral("0.0"));
+            QCOMPARE(Cell(volts, k + j, i), QString::number(15.5 + 2 * i + 0.5 * j, 'f', 1));
+        }
+    }
+}
+
+void TestMachineHeads::nonFiniteValues_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<float>("value");
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const QString& what : {QStringLiteral("temperature"), QStringLiteral("base voltage"),
+                                QStringLiteral("adjust voltage")}) {
+        QTest::newRow(qPrintable(what + QStringLiteral(" not a number"))) << what << nan;
+        QTest::newRow(qPrintable(what + QStringLiteral(" infinite"))) << what << inf;
+        QTest::newRow(qPrintable(what + QStringLiteral(" minus infinite"))) << what << -inf;
+    }
+}
+
+// Head 1 of the shipped model answers a value that is no number: it shows as "--", reads
+// report it as abnormal, and nothing of it is stored or sent back to the board.
+void TestMachineHeads::nonFiniteValues()
+{
+    QFETCH(QString, what);
+    QFETCH(float, value);
+
+    QTemporaryDir dir;
+    const QString state = dir.filePath(QStringLiteral("board.state"));
+    if (what == "temperature") {
+        start(nullptr, [&] { QVERIFY(jpsim::setHeadCurrentTemp(1, value)); });
+    } else {
+        // A damaged record: channel 0 of head 1, and channel 2, which the model does not use.
+        start(nullptr, nullptr, DamagedHeads(state, [&](std::vector<_REALTIME_INFO>& heads) {
+                  float* channels = what == "base voltage" ? heads[1].fBaseVoltage : heads[1].fAdjustVoltage;
+                  channels[0] = value;
+                  channels[2] = value;
+              }));
+    }
+    QCOMPARE(m_nInit, 0);
+    const QByteArray ini = ReadBytes(m_rig->iniPath());
+    QTableWidget* temps = temperatureTable();
+    QTableWidget* volts = voltageTable();
+
+    if (what == "temperature") {
+        QCOMPARE(Cell(temps, 0, 1), QStringLiteral("--"));
+        click("q_btnReadTemp");
+        QTRY_COMPARE_WITH_TIMEOUT(label("q_lbTemperature")->text(), QStringLiteral("some heads temperature is abnormal!"),
+                                  kEventWaitMs);
+        QCOMPARE(Cell(temps, 0, 1), QStringLiteral("--"));
+        QCOMPARE(Cell(temps, 0, 0), QString::number(double(jpsim::heads()[0].fCurTemperature), 'f', 1));
+    } else if (what == "base voltage") {
+        QCOMPARE(Cell(volts, 1, 1), QStringLiteral("--"));
+        click("q_btnReadVoltage");
+        QTRY_COMPARE_WITH_TIMEOUT(label("q_lbVoltage")->text(),
+                                  QStringLiteral("Some heads voltage can't be read! --return Value is abnormal!"),
+                                  kEventWaitMs);
+        QCOMPARE(Cell(volts, 1, 1), QStringLiteral("--"));
+        QCOMPARE(Cell(volts, 1, 0), QStringLiteral("20.0"));
+    } else {
+        QCOMPARE(Cell(volts, 0, 1), QStringLiteral("--"));
+        m_page->slot_RefreshHeadUI();
+        QCOMPARE(Cell(volts, 0, 1), QStringLiteral("--"));
+    }
+    QCOMPARE(ReadBytes(m_rig->iniPath()), ini);
+
+    if (what != "temperature") {
+        // Setting the voltages would send channel 2 back as the board gave it: nothing is written.
+        jpsim::clearJournal();
+        click("q_btnWriteVoltage");
+        QTRY_COMPARE_WITH_TIMEOUT(label("q_lbVoltage")->text(),
+                                  QStringLiteral("Voltage writing is failed!--unknown error code"), kEventWaitMs);
+        QVERIFY(Calls("SetRealTimeInfo2").empty());
+    }
 }
 
 void TestMachineHeads::refreshStoresNothing()

@@ -94,7 +94,7 @@ void postMessage(std::uintptr_t wParam, std::intptr_t lParam);
 void raiseEvent(std::uint32_t code);                  // message 20 with the code
 bool simulateInkSupplyTimeout();                      // only when the user-set record has it on
 void setBoardError(int code);
-bool setHeadCurrentTemp(int head, float celsius);     // held until the set temperature changes
+bool setHeadCurrentTemp(int head, float celsius);     // held until the set temperature changes; NaN and infinity too
 bool setHeads(int count, int voltagesPerHead = -1);
 // GetRealTimeInfo2 still fills the heads there are but reports count records, as a faulty head
 // board might (above 16 too); -1 reports the heads it fills.

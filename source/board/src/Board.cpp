@@ -658,7 +658,8 @@ void Board::setBoardError(int code)
 
 bool Board::setHeadCurrentTemp(int head, float celsius)
 {
-    if (head < 0 || head >= JP_MAX_HEADS || !std::isfinite(celsius)) return false;
+    // Any float, so that a test can have a sensor answer no number.
+    if (head < 0 || head >= JP_MAX_HEADS) return false;
     Lock lk(m_);
     tempPinned_[head] = true;
     tempPinnedValue_[head] = celsius;

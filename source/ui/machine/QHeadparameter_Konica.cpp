@@ -27,7 +27,6 @@ constexpr int kMaskVoltages = 12;
 
 constexpr int kMaxColors = 8;
 constexpr int kMaxPiecesPerHead = 4;
-constexpr int kAdjustRows = 4;            // voltage rows 0 to 3 hold adjust voltages
 constexpr int kBaseVoltagesPerHead = 4;   // values per head in the base-voltage answer
 constexpr int kSetTemperatureEntries = 20;
 constexpr int kVoltageEntries = 64;
@@ -40,6 +39,17 @@ using HeadRecords = std::array<_REALTIME_INFO, JP_MAX_HEADS>;
 QString OneDecimal(double dValue)
 {
     return QStringLiteral("%1").arg(dValue, 0, 'f', 1);
+}
+
+// A board value that is not a number is no value: it is shown as one out of its limits.
+QString BoardValueText(double dValue)
+{
+    return std::isfinite(dValue) ? OneDecimal(dValue) : QStringLiteral("--");
+}
+
+bool OutOfLimits(double dValue, double dMin, double dMax)
+{
+    return !std::isfinite(dValue) || dValue > dMax || dValue < dMin;
 }
 
 // Reads the head records into zeroed buffers; the count is clamped to the records there are.
@@ -60,9 +70,9 @@ QString ColumnHeader(int nColumn, const _REALTIME_INFO& head)
     return QStringLiteral("%1(%2)").arg(nColumn).arg(QString::fromUtf8(name, int(length)));
 }
 
-QTableWidgetItem* NewCell(double dValue, bool bEditable = true)
+QTableWidgetItem* NewCell(const QString& strText, bool bEditable = true)
 {
-    auto* pItem = new QTableWidgetItem(OneDecimal(dValue));
+    auto* pItem = new QTableWidgetItem(strText);
     if (!bEditable)
         pItem->setFlags(pItem->flags() & ~Qt::ItemIsEditable);
     return pItem;
@@ -174,9 +184,9 @@ int QHeadparameter_Konica::InitTemperatureTable()
     for (int c = 0; c < m_nHeadNum; ++c) {
         pTable->setColumnWidth(c, kColumnWidth);
         headers << ColumnHeader(c, heads[size_t(c)]);
-        pTable->setItem(0, c, NewCell(double(heads[size_t(c)].fCurTemperature), false));
+        pTable->setItem(0, c, NewCell(BoardValueText(double(heads[size_t(c)].fCurTemperature)), false));
         if (c < kSetTemperatureEntries)
-            pTable->setItem(1, c, NewCell(m_pPrinterCfg->get_cTemperatureSet(c)));
+            pTable->setItem(1, c, NewCell(OneDecimal(m_pPrinterCfg->get_cTemperatureSet(c))));
     }
     pTable->setHorizontalHeaderLabels(headers);
     return 0;
@@ -194,10 +204,13 @@ int QHeadparameter_Konica::InitVoltageTable()
         return QPrinterCfgParam::kErrSettings;
     const int k = PiecesPerHead();
 
-    pTable->setVerticalHeaderLabels({tr("Adjust Voltage"), QString(), QString(), QString(), tr("Base Voltage"),
-                                     QString(), QString(), QString()});
+    // The head's k adjust voltages, then its k base voltages; each group named on its first row.
+    QStringList rowLabels;
+    for (int r = 0; r < 2 * k; ++r)
+        rowLabels << (r == 0 ? tr("Adjust Voltage") : r == k ? tr("Base Voltage") : QString());
     pTable->setColumnCount(m_nHeadNum);
     pTable->setRowCount(2 * k);
+    pTable->setVerticalHeaderLabels(rowLabels);
     pTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     pTable->verticalHeader()->setMinimumWidth(60);
@@ -209,8 +222,8 @@ int QHeadparameter_Konica::InitVoltageTable()
                 pTable->setColumnWidth(c, kColumnWidth);
                 headers << ColumnHeader(c, head);
             }
-            const float value = r < kAdjustRows ? head.fAdjustVoltage[r] : head.fBaseVoltage[r - kAdjustRows];
-            pTable->setItem(r, c, NewCell(double(value)));
+            const float value = r < k ? head.fAdjustVoltage[r] : head.fBaseVoltage[r - k];
+            pTable->setItem(r, c, NewCell(BoardValueText(double(value))));
         }
     }
     pTable->setHorizontalHeaderLabels(headers);
@@ -253,7 +266,7 @@ void QHeadparameter_Konica::slot_HeadVoltageChanged(int nRow, int nColumn)
 {
     // Only the adjust voltages of the head's own channels are kept; other rows stay as typed.
     const int k = PiecesPerHead();
-    if (!m_pPrinterCfg || nRow < 0 || nRow >= std::min(k, kAdjustRows) || nColumn < 0)
+    if (!m_pPrinterCfg || nRow < 0 || nRow >= k || nColumn < 0)
         return;
     const int nIndex = nColumn * k + nRow;
     if (nIndex >= kVoltageEntries)
@@ -387,7 +400,7 @@ void QHeadparameter_Konica::maintainResponse(int nCommandID, _stuTransParam* pPa
             }
             if (i >= ui.q_tableTemperature->columnCount())
                 continue;
-            if (dValue > dMax || dValue < dMin) {
+            if (OutOfLimits(dValue, dMin, dMax)) {
                 strText = tr("some heads temperature is abnormal!");
                 SetCellText(ui.q_tableTemperature, 0, i, QStringLiteral("--"));
             } else {
@@ -417,7 +430,8 @@ void QHeadparameter_Konica::maintainResponse(int nCommandID, _stuTransParam* pPa
         const int k = PiecesPerHead();
         QTableWidget* pTable = ui.q_tableVoltage;
         bool bStop = false;
-        // Four values per head in the answer; the table shows the head's own channels.
+        // Four values per head in the answer; the table shows the head's own k channels, base
+        // voltage j in row k + j.
         for (int head = 0; head < m_nHeadNum && !bStop; ++head) {
             for (int j = 0; j < k; ++j) {
                 double dValue = 0.0;
@@ -426,9 +440,9 @@ void QHeadparameter_Konica::maintainResponse(int nCommandID, _stuTransParam* pPa
                     bStop = true;
                     break;
                 }
-                const int nRow = kAdjustRows + j;
+                const int nRow = k + j;
                 const bool bHasCell = nRow < pTable->rowCount() && head < pTable->columnCount();
-                if (dValue > dMax || dValue < dMin) {
+                if (OutOfLimits(dValue, dMin, dMax)) {
                     strText = tr("Some heads voltage can't be read! --return Value is abnormal!");
                     if (bHasCell)
                         SetCellText(pTable, nRow, head, QStringLiteral("--"));

@@ -17,8 +17,9 @@ class _stuTransParam;
 // adjust voltages kept in the settings store, and the head commands and waveform download
 // through the engine, whose results the page shows in its own labels. GUI thread only.
 //
-// Adjust voltages are kept at cVoltage[head x PieceOfHead + channel], the layout the engine
-// writes to the board.
+// With k = PieceOfHead, a head's column holds its k adjust voltages, then its k base voltages.
+// Adjust voltages are kept at cVoltage[head x k + channel], the layout the engine writes to the
+// board. A board value that is no number shows as "--" and is neither stored nor sent back.
 class QHeadparameter_Konica : public QWidget
 {
     Q_OBJECT
