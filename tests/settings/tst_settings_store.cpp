@@ -658,19 +658,16 @@ void TestStore::everySetterWritesWhatLoads()
         QVERIFY2(ChangedLines(before, after).size() == 1, where.constData());
         QVERIFY2(ValueInText(after, c.group, c.key) != ValueInText(before, c.group, c.key), where.constData());
     }
-    // Every key of a layer record, each with a value of its own.
-    _LAYER_SETTING layer {};
-    layer.curYinterleaveNum = 1;
-    layer.YContinueHead = 2;
-    layer.curLayerType = 3;
-    layer.layerYOffset = 4.5f;
-    layer.subLayerNum = 5;
-    layer.printColor[0] = 6;
-    layer.nlayersource = 7;
-    layer.ndataSource[0] = 8;
-    layer.columnNum = 9;
-    layer.EnableColumn = 10;
-    layer.nEnableLine = -11;
+    // Every key of a layer record changed.
+    _LAYER_SETTING layer = store->get_LayerSetting(1);
+    for (std::uint8_t* byte : {&layer.curYinterleaveNum, &layer.YContinueHead, &layer.curLayerType,
+                               &layer.ndataSource[0], &layer.columnNum, &layer.EnableColumn})
+        ++*byte;
+    layer.layerYOffset += 0.5f;
+    ++layer.subLayerNum;
+    ++layer.printColor[0];
+    ++layer.nlayersource;
+    --layer.nEnableLine;
     QVERIFY(store->set_LayerSetting(1, layer));
 
     QVERIFY(store.take()->Release() == 0);
