@@ -16,21 +16,18 @@ inline QStringList StoreSnapshot(const QPrinterCfgParam& s)
 {
     QStringList v;
     auto n = [&v](double value) { v << QString::number(value, 'g', 17); };
-    n(s.get_nResolutionX()); n(s.get_nResolutionY()); n(s.get_nPass()); n(s.get_nSpeed()); n(s.get_fXOrigin());
-    n(s.get_fLeftMargin()); n(s.get_fPaperWidth()); n(s.get_bMirrorX()); n(s.get_LineWidth());
-    n(s.get_layerNum()); n(s.get_baseLayerIndex()); n(s.get_nEnablelayer());
-    n(s.get_CurrentColorMode()); n(s.get_HeadCount()); n(s.get_HeadRows()); n(s.get_UIWhiteOrVarnish());
-    n(s.get_WhiteNum()); n(s.get_VarnishNum()); n(s.get_PieceOfHead()); n(s.get_PrinterType());
-    n(s.get_previewthreshold()); n(s.get_StirInterval()); n(s.get_cntofres()); n(s.get_cntofcolormode());
-    for (int i = 0; i < 16; ++i)
-        n(s.get_ColorOfChannel(i));
+#define PRINTER_KEY(kind, group, key, field, access) n(s.get_##field());
+#define PRINTER_LIST(kind, group, prefix, field, count, access) \
+    for (int i = 0; i < (count); ++i) \
+        n(s.get_##field(i));
+#include "PrinterKeys.def"
+    n(s.get_cntofcolormode());
     for (int i = 0; i < s.get_cntofres(); ++i) {
         n(s.get_resolutionXDPI(i));
         n(s.get_resolutionYDPI(i));
     }
-    for (int i = 0; i < 4; ++i)
-        n(s.get_SpdRevise(i, 3));
-    n(s.get_XLeftArray(63)); n(s.get_nPassStepArray(107)); n(s.get_cVoltageBase(63)); n(s.get_OffsetDistArray(7));
+    for (int i = 0; i < 16; ++i)
+        n(s.get_SpdRevise(i / 4, i % 4));
     for (int i = 0; i < s.get_cntofcolormode(); ++i)
         v << s.get_colorModeName(i);
     return v;

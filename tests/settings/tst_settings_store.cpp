@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <cmath>
 #include <cstring>
 #include <sys/stat.h>
@@ -24,6 +25,67 @@ ino_t InodeOf(const QString& path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A value other than v, of the key's kind.
+int Changed(printer_kind::Int, int v) { return v - 1; }
+bool Changed(printer_kind::Flag, bool v) { return !v; }
+unsigned char Changed(printer_kind::Byte, unsigned char v) { return static_cast<unsigned char>(v + 1); }
+double Changed(printer_kind::Real, double v) { return v + 0.25; }
+
+template <typename T>
+bool Same(T a, T b)
+{
+    return a == b;
+}
+
+bool Same(double a, double b) // as far as the file holds it
+{
+    return QString::number(a, 'f', 4) == QString::number(b, 'f', 4);
+}
+
+// One key set through its setter: where it stands in printer.ini, and whether the store holds the
+// value that was set.
+struct KeyCase
+{
+    QByteArray group;
+    QByteArray key;
+    std::function<bool(QPrinterCfgParam&)> set;
+    std::function<bool(const QPrinterCfgParam&)> holds;
+};
+
+// Every key with a setter, the table's and the hand-written ones, each to be set to a value other
+// than the store holds now; of a numbered key the first and the last.
+QList<KeyCase> EveryKeyWithSetter(const QPrinterCfgParam& store)
+{
+    QList<KeyCase> cases;
+#define TEST_IF_SETTER_GetSet(code) code
+#define TEST_IF_SETTER_GetOwnSet(code) code
+#define TEST_IF_SETTER_Get(code)
+#define PRINTER_KEY(kind, group, key, field, access) \
+    TEST_IF_SETTER_##access({ \
+        const auto value = Changed(printer_kind::kind {}, store.get_##field()); \
+        cases.append({#group, #key, [value](QPrinterCfgParam& s) { return s.set_##field(value); }, \
+                      [value](const QPrinterCfgParam& s) { return Same(s.get_##field(), value); }}); \
+    })
+#define PRINTER_LIST(kind, group, prefix, field, count, access) \
+    TEST_IF_SETTER_##access(for (int i = 0; i < (count); i += (count) - 1) { \
+        const auto value = Changed(printer_kind::kind {}, store.get_##field(i)); \
+        cases.append({#group, #prefix + QByteArray::number(i), \
+                      [i, value](QPrinterCfgParam& s) { return s.set_##field(i, value); }, \
+                      [i, value](const QPrinterCfgParam& s) { return Same(s.get_##field(i), value); }}); \
+    })
+#include "PrinterKeys.def"
+#undef TEST_IF_SETTER_GetSet
+#undef TEST_IF_SETTER_GetOwnSet
+#undef TEST_IF_SETTER_Get
+    for (int i = 0; i < 4; i += 3) {
+        const int value = store.get_SpdRevise(i, i) - 1;
+        cases.append({"BidirReviseDpi" + QByteArray::number(i), "SpdRevise" + QByteArray::number(i),
+                      [i, value](QPrinterCfgParam& s) { return s.set_SpdRevise(i, i, value); },
+                      [i, value](const QPrinterCfgParam& s) { return s.get_SpdRevise(i, i) == value; }});
+    }
+    return cases;
 }
 
 QPrinterCfgParam* Open(int* pErr = nullptr)
@@ -63,6 +125,7 @@ private slots:
 
     void setterWritesItsKey_data();
     void setterWritesItsKey();
+    void everySetterWritesWhatLoads();
     void realSetterRoundsInFileOnly();
     void indexChecks();
     void layerSetter();
@@ -583,6 +646,46 @@ void TestStore::setterWritesItsKey()
     case 11: QCOMPARE(store->get_autodeleteprn(), 1); break;
     case 12: QCOMPARE(store->get_CurrentColorMode(), 1); break;
     }
+}
+
+void TestStore::everySetterWritesWhatLoads()
+{
+    ProgramFolder folder;
+    QVERIFY(folder.ok());
+    // No colour mode, so that opening again keeps the values a mode would bring.
+    QVERIFY(WriteBytes(folder.colorModeIni(), "[printer]\ncntofcolormode=0\n"));
+    StoreRef store(Open());
+    QVERIFY(store.get());
+
+    const QList<KeyCase> cases = EveryKeyWithSetter(*store.get());
+    QCOMPARE(cases.size(), 147 + 2 * 8 + 2); // keys of one value, numbered keys, SpdRevise
+    for (const KeyCase& c : cases) {
+        const QByteArray where = c.group + "/" + c.key;
+        const QByteArray before = ReadBytes(folder.printerIni());
+        QVERIFY2(c.set(*store.get()), where.constData());
+        const QByteArray after = ReadBytes(folder.printerIni());
+        QVERIFY2(ChangedLines(before, after).size() == 1, where.constData());
+        QVERIFY2(ValueInText(after, c.group, c.key) != ValueInText(before, c.group, c.key), where.constData());
+    }
+    // Every key of a layer record changed.
+    _LAYER_SETTING layer = store->get_LayerSetting(1);
+    for (std::uint8_t* byte : {&layer.curYinterleaveNum, &layer.YContinueHead, &layer.curLayerType,
+                               &layer.ndataSource[0], &layer.columnNum, &layer.EnableColumn})
+        ++*byte;
+    layer.layerYOffset += 0.5f;
+    ++layer.subLayerNum;
+    ++layer.printColor[0];
+    ++layer.nlayersource;
+    --layer.nEnableLine;
+    QVERIFY(store->set_LayerSetting(1, layer));
+
+    QVERIFY(store.take()->Release() == 0);
+    store.reset(Open());
+    QVERIFY(store.get());
+    for (const KeyCase& c : cases)
+        QVERIFY2(c.holds(*store.get()), (c.group + "/" + c.key).constData());
+    const _LAYER_SETTING loaded = store->get_LayerSetting(1);
+    QVERIFY(std::memcmp(&loaded, &layer, sizeof layer) == 0);
 }
 
 void TestStore::realSetterRoundsInFileOnly()
