@@ -52,6 +52,7 @@ class TestCalibrationPrint : public QObject
 
 private slots:
     void patternPrintedWithItsPercentage();
+    void stopMidPrint_data();
     void stopMidPrint();
     void heightDialogCancelled();
     void refusedWhileAJobPrints();
@@ -89,8 +90,16 @@ void TestCalibrationPrint::patternPrintedWithItsPercentage()
     QCOMPARE(rig.folder().store()->getCurCalibrationType(), 7);
 }
 
+void TestCalibrationPrint::stopMidPrint_data()
+{
+    QTest::addColumn<bool>("fromJobPage");
+    QTest::newRow("calibration tab's Stop") << false;
+    QTest::newRow("job page's Stop") << true;
+}
+
 void TestCalibrationPrint::stopMidPrint()
 {
+    QFETCH(bool, fromJobPage);
     PrintRig rig;
     rig.Start();
     QVERIFY(rig.ok());
@@ -99,17 +108,30 @@ void TestCalibrationPrint::stopMidPrint()
     QVERIFY(rig.Drive([&] { return tab.showsProgress(); }));
     jpsim::clearJournal();
 
-    tab.button()->click();
+    if (fromJobPage) {
+        rig.stopButton()->click();
+    } else {
+        tab.button()->click();
+        QCOMPARE(tab.button()->text(), QStringLiteral("Print"));
+    }
     QCOMPARE(rig.CountCalls("Printer_Abort"), 1);
     // Waiting for the engine's end: the status line still tells the print runs.
-    QCOMPARE(tab.button()->text(), QStringLiteral("Print"));
     QCOMPARE(tab.status(), kStarted);
 
     QVERIFY(rig.Drive([&] { return tab.status() != kStarted; }));
     QCOMPARE(tab.status(), kTerminated);
     QCOMPARE(tab.percent(), QString());
     QVERIFY(tab.button()->isEnabled());
-    QVERIFY(!rig.UserLog().join('\n').contains(QLatin1String("failed")));
+    QCOMPARE(tab.button()->text(), QStringLiteral("Print"));
+    // The engine's last answer: the board's end as a completed print after the tab's stop, the
+    // stop's own answer after the job page's.
+    const QRegularExpression last(fromJobPage ? QStringLiteral("^4 ") : QStringLiteral("^5 0$"));
+    QVERIFY(rig.Drive([&] { return UiStatusNow() == WB_STATUS_IDLE && !rig.Answers().filter(last).isEmpty(); }));
+    // The operator's stop, told once, never as a completed print.
+    const QStringList log = rig.UserLog();
+    QVERIFY(!log.join('\n').contains(QLatin1String("failed")));
+    QVERIFY(!log.contains(QStringLiteral("Printing was completed.")));
+    QCOMPARE(log.count(QStringLiteral("Printing was terminated.")), 1);
 }
 
 void TestCalibrationPrint::heightDialogCancelled()

@@ -408,10 +408,13 @@ void QQuickPrint::slot_printResponse(int nRequest, _stuTransParam* pParam)
             emit signal_calibrationResponse(4);
         }
         break;
-    case EngineProtocol::ePrint_Completion:
+    case EngineProtocol::ePrint_Completion: {
+        // A print the operator stopped ends when the board has abandoned it: still a stop.
+        const bool bStopped = UiStatus() == WB_STATUS_TERMINATING;
         ShowAnswerState(WB_STATUS_IDLE);
-        emit signal_calibrationResponse(3);
+        emit signal_calibrationResponse(bStopped ? 4 : 3);
         break;
+    }
     default:
         break;
     }
