@@ -16,7 +16,9 @@
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -56,6 +58,7 @@ private slots:
     void stopMidPrint();
     void heightDialogCancelled();
     void refusedWhileAJobPrints();
+    void jobPrintPressedWhileCalibrating();
     void boardOfflineMidPrint();
     void measureTakesTheLengthsToTheBoard();
 };
@@ -180,6 +183,49 @@ void TestCalibrationPrint::refusedWhileAJobPrints()
     QCOMPARE(tab.percent(), QString());
     QCOMPARE(tab.status(), kFailed);
     QCOMPARE(rig.CountCalls("SendCalibrateCmd"), 0);
+}
+
+void TestCalibrationPrint::jobPrintPressedWhileCalibrating()
+{
+    PrintRig rig;
+    rig.Start();
+    QVERIFY(rig.ok());
+    CalibrationTab tab(rig);
+    rig.AddChecked({rig.folder().rip("a.prn", PrintableLayout())});
+    tab.button()->click();
+    QVERIFY(rig.Drive([&] { return tab.showsProgress(); }));
+
+    // The display shows the printer idle, as after the link came back: Print can be pressed.
+    rig.page()->updatePrinterStatus(WB_STATUS_OFFLINE);
+    rig.page()->updatePrinterStatus(WB_STATUS_IDLE);
+    QVERIFY(rig.printButton()->isEnabled());
+    QSignalSpy toTab(rig.window(), &WBParvex::signal_UpdateCalibrationPrintPercent);
+    QSignalSpy toJobs(rig.window(), &WBParvex::signal_printProgressUpdate);
+    {
+        // The engine is busy with the pattern until the board has printed it, and the press
+        // waits for the engine's state meanwhile: the board's clock runs on without us.
+        std::atomic<bool> pressed(false);
+        std::thread board([&pressed] {
+            while (!pressed) {
+                jpsim::advance(kBoardStepMs);
+                std::this_thread::yield();
+            }
+        });
+        rig.printButton()->click();
+        pressed = true;
+        board.join();
+    }
+    QVERIFY(rig.UserLog().contains(QStringLiteral("The printer is printing, please retry later.")));
+
+    // The pattern's percentages, held back while the press waited, still go to the tab.
+    QVERIFY(rig.Wait([&] { return tab.status() != kStarted; }));
+    QCOMPARE(tab.status(), kFinished);
+    QVERIFY(!toTab.isEmpty());
+    QCOMPARE(toJobs.count(), 0);
+    QVERIFY(!rig.folder().store()->getIsJobPrinting());
+    QCOMPARE(rig.Progress(0), QString());
+    QVERIFY(rig.IsChecked(0));
+    QCOMPARE(rig.Answers(), (QStringList{"6 0", "5 0"}));
 }
 
 void TestCalibrationPrint::boardOfflineMidPrint()

@@ -145,8 +145,8 @@ void QQuickPrint::StartPrint(int nAfterRow)
 {
     if (!m_pCfgParam)
         return;
-    // Before anything else, so that the board's percentages go to the job table.
-    m_pCfgParam->setIsJobPrinting(true);
+    // The board's percentages come to the job table once the engine has taken the job, never
+    // before: a calibration may still be running.
 
     const int nState = PeekEngineState();
     if (nState != EngineProtocol::eState_Idle) {
