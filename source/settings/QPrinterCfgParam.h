@@ -357,6 +357,7 @@ public:
 
     // [SPrinterModeSetting]
     int get_layerNum() const;
+    // False, and nothing changed, for a count outside 0..8.
     bool set_layerNum(int value);
     int get_baseLayerIndex() const;
     bool set_baseLayerIndex(int value);

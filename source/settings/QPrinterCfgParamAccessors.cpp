@@ -1492,6 +1492,9 @@ int QPrinterCfgParam::get_layerNum() const
 
 bool QPrinterCfgParam::set_layerNum(int value)
 {
+    // The load refuses such a count: the program would not start again.
+    if (value < 0 || value > kMaxLayers)
+        return false;
     return WriteInt(m_info.layerNum, value, "SPrinterModeSetting", "layerNum");
 }
 
