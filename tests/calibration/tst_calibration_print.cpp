@@ -1,7 +1,8 @@
 // Calibration prints and height measuring through the whole program on the simulated board:
 // the Calibration tab's Print and Stop button, the percentage the board reports, the status
-// texts, a start refused while a job prints, the board going off line, and a measurement that
-// takes the dialog's lengths to the board.
+// texts, a stop from either page, a start refused while a job prints, a job's Print pressed while
+// a pattern prints, the board going off line, and a measurement that takes the dialog's lengths
+// to the board.
 
 #include "../jobprint/PrintRig.h"
 

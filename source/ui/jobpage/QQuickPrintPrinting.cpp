@@ -145,9 +145,8 @@ void QQuickPrint::StartPrint(int nAfterRow)
 {
     if (!m_pCfgParam)
         return;
-    // The board's percentages come to the job table once the engine has taken the job, never
-    // before: a calibration may still be running.
-
+    // The engine marks the run a job print (the board's percentages then come to the job
+    // table) once it has taken the job, not this page: a calibration may still be running.
     const int nState = PeekEngineState();
     if (nState != EngineProtocol::eState_Idle) {
         slot_promptPrinterBusy(nState, false);
