@@ -114,4 +114,16 @@ struct EngineProtocol
         eErr_PrintParameter = 4028,
         eErr_HeadBoard = 4030
     };
+
+    // A pending maintenance command that the operator's stop (41) ended is answered eErr_Moving
+    // with the stop's id in this result word; any other answer leaves the word 0.
+    static constexpr int kEndedByWord = 1;
+
+    // Whether a maintenance answer is that of a command the operator's stop ended.
+    template <class Param>
+    static bool EndedByStop(const Param* pParam)
+    {
+        return pParam && pParam->GetResult(0) == eErr_Moving
+            && pParam->GetResult(kEndedByWord) == WB_CMD_STOP_MOVE;
+    }
 };

@@ -216,6 +216,9 @@ void RealDo::answerDisplaced(_stuTransParam* displaced, int displacedId, int nPe
     if (!displaced)
         return;
     displaced->SetResult(0, EngineProtocol::eErr_Moving);
+    // The page tells its operator's stop apart from a command that was pushed aside.
+    if (nPendingCmd == -1)
+        displaced->SetResult(EngineProtocol::kEndedByWord, WB_CMD_STOP_MOVE);
     emit signal_commandResponse(displacedId, displaced, nPendingCmd);
 }
 

@@ -68,7 +68,7 @@ public:
 #include "PrinterKeys.def"
 
     // Setters of keys in PrinterKeys.def marked GetOwnSet.
-    bool set_layerNum(int value);
+    bool set_layerNum(int value); // false, and nothing changed, for a count outside 0..8
     bool set_autodeleteprn(const int& value);
 
     // [BidirReviseDpi%1] SpdRevise%1: dpi is the resolution index, speed the speed index, 0..3

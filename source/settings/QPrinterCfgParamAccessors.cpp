@@ -20,6 +20,9 @@ using printer_ini::IndexedKey;
 
 bool QPrinterCfgParam::set_layerNum(int value)
 {
+    // The load refuses such a count: the program would not start again.
+    if (value < 0 || value > kMaxLayers)
+        return false;
     return Set(printer_key::layerNum, value);
 }
 

@@ -261,10 +261,10 @@ void Spooler::slot_printProc(int type, _stuTransParam* p)
             if (p)
                 p->SetResult(0, eErr_NotAllowed);
         } else {
-            // Only a calibration the engine has taken may have the board's percentages: a
-            // refused one leaves them with the job that runs.
-            if (type == ePrint_Calibration && m_pCfgParam)
-                m_pCfgParam->setIsJobPrinting(false);
+            // Only a print the engine has taken may have the board's percentages: a refused
+            // one leaves them with the print that runs.
+            if (m_pCfgParam)
+                m_pCfgParam->setIsJobPrinting(type == ePrint_Print);
             do_startPrint(type == ePrint_Print, p);
             // A started print always ends with the hardware layer's completion.
             m_bPrintOut = p && p->GetResult(0) == 0;

@@ -39,11 +39,13 @@ struct HeightRig
     template <typename T> T* widget(const char* name) const { return dialog->findChild<T*>(QLatin1String(name)); }
     QDoubleSpinBox* box(const char* name) const { return widget<QDoubleSpinBox>(name); }
     QString info() const { return widget<QLabel>("LB_Info")->text(); }
-    void answer(int command, int code)
+    // endedBy: the engine's second result word, which names the operator's stop.
+    void answer(int command, int code, int endedBy = 0)
     {
         _stuTransParam param;
         param.Init(0, _stuTransParam::TypeInt);
         param.SetResult(0, code);
+        param.SetResult(1, endedBy);
         dialog->maintainResponse(command, &param);
     }
 
@@ -200,19 +202,26 @@ void TestHeightDialog::measureAndAnswerTexts_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<int>("code");
+    QTest::addColumn<int>("endedBy");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("measured") << int(WB_CMD_MEASURE_HEIGHT) << 0 << "measuring height is finished.";
-    QTest::newRow("off line") << int(WB_CMD_MEASURE_HEIGHT) << int(EngineProtocol::eErr_Offline) << "measuring height is failed.";
-    QTest::newRow("refused setting") << int(WB_CMD_MEASURE_HEIGHT) << int(EngineProtocol::eErr_PrintParameter)
+    const int m = WB_CMD_MEASURE_HEIGHT;
+    const int moving = EngineProtocol::eErr_Moving;
+    QTest::newRow("measured") << m << 0 << 0 << "measuring height is finished.";
+    QTest::newRow("off line") << m << int(EngineProtocol::eErr_Offline) << 0 << "measuring height is failed.";
+    QTest::newRow("refused setting") << m << int(EngineProtocol::eErr_PrintParameter) << 0
                                      << "measuring height is failed.";
-    QTest::newRow("another command") << int(WB_CMD_CANCEL_MEASURE) << 0 << "";
+    QTest::newRow("pushed aside by a newer command") << m << moving << 0 << "measuring height is failed.";
+    QTest::newRow("ended by the operator's stop") << m << moving << int(WB_CMD_STOP_MOVE)
+                                                  << "measuring height is stopped.";
+    QTest::newRow("another command") << int(WB_CMD_CANCEL_MEASURE) << 0 << 0 << "";
 }
 
 void TestHeightDialog::measureAndAnswerTexts()
 {
     QFETCH(int, command);
     QFETCH(int, code);
+    QFETCH(int, endedBy);
     QFETCH(QString, text);
 
     HeightRig rig(0);
@@ -220,7 +229,7 @@ void TestHeightDialog::measureAndAnswerTexts()
     rig.widget<QPushButton>("Btn_Measure")->click();
     QCOMPARE(rig.commands->ids, QList<int>{WB_CMD_MEASURE_HEIGHT});
     QCOMPARE(rig.info(), QStringLiteral("Measure height..."));
-    rig.answer(command, code);
+    rig.answer(command, code, endedBy);
     QCOMPARE(rig.info(), text);
 }
 
@@ -269,10 +278,11 @@ void TestHeightDialog::closingCancelsARunningMeasurement()
     QCOMPARE(rig.dialog->result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
     QCOMPARE(rig.commands->ids, sent);
 
-    // The board reports ready once a cancelled measurement has stopped: no height was measured.
+    // The board reports ready once a cancelled measurement has stopped: no height was measured,
+    // and nothing failed either.
     if (measure && !answered) {
         rig.answer(WB_CMD_MEASURE_HEIGHT, 0);
-        QCOMPARE(rig.info(), sent.contains(WB_CMD_CANCEL_MEASURE) ? QStringLiteral("measuring height is failed.")
+        QCOMPARE(rig.info(), sent.contains(WB_CMD_CANCEL_MEASURE) ? QStringLiteral("measuring height is stopped.")
                                                                   : QStringLiteral("measuring height is finished."));
     }
 }

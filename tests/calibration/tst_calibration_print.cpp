@@ -1,7 +1,8 @@
 // Calibration prints and height measuring through the whole program on the simulated board:
 // the Calibration tab's Print and Stop button, the percentage the board reports, the status
-// texts, a start refused while a job prints, the board going off line, and a measurement that
-// takes the dialog's lengths to the board.
+// texts, a stop from either page, a start refused while a job prints, a job's Print pressed while
+// a pattern prints, the board going off line, and a measurement that takes the dialog's lengths
+// to the board.
 
 #include "../jobprint/PrintRig.h"
 
@@ -16,7 +17,9 @@
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -52,9 +55,11 @@ class TestCalibrationPrint : public QObject
 
 private slots:
     void patternPrintedWithItsPercentage();
+    void stopMidPrint_data();
     void stopMidPrint();
     void heightDialogCancelled();
     void refusedWhileAJobPrints();
+    void jobPrintPressedWhileCalibrating();
     void boardOfflineMidPrint();
     void measureTakesTheLengthsToTheBoard();
 };
@@ -89,8 +94,16 @@ void TestCalibrationPrint::patternPrintedWithItsPercentage()
     QCOMPARE(rig.folder().store()->getCurCalibrationType(), 7);
 }
 
+void TestCalibrationPrint::stopMidPrint_data()
+{
+    QTest::addColumn<bool>("fromJobPage");
+    QTest::newRow("calibration tab's Stop") << false;
+    QTest::newRow("job page's Stop") << true;
+}
+
 void TestCalibrationPrint::stopMidPrint()
 {
+    QFETCH(bool, fromJobPage);
     PrintRig rig;
     rig.Start();
     QVERIFY(rig.ok());
@@ -99,17 +112,30 @@ void TestCalibrationPrint::stopMidPrint()
     QVERIFY(rig.Drive([&] { return tab.showsProgress(); }));
     jpsim::clearJournal();
 
-    tab.button()->click();
+    if (fromJobPage) {
+        rig.stopButton()->click();
+    } else {
+        tab.button()->click();
+        QCOMPARE(tab.button()->text(), QStringLiteral("Print"));
+    }
     QCOMPARE(rig.CountCalls("Printer_Abort"), 1);
     // Waiting for the engine's end: the status line still tells the print runs.
-    QCOMPARE(tab.button()->text(), QStringLiteral("Print"));
     QCOMPARE(tab.status(), kStarted);
 
     QVERIFY(rig.Drive([&] { return tab.status() != kStarted; }));
     QCOMPARE(tab.status(), kTerminated);
     QCOMPARE(tab.percent(), QString());
     QVERIFY(tab.button()->isEnabled());
-    QVERIFY(!rig.UserLog().join('\n').contains(QLatin1String("failed")));
+    QCOMPARE(tab.button()->text(), QStringLiteral("Print"));
+    // The engine's last answer: the board's end as a completed print after the tab's stop, the
+    // stop's own answer after the job page's.
+    const QRegularExpression last(fromJobPage ? QStringLiteral("^4 ") : QStringLiteral("^5 0$"));
+    QVERIFY(rig.Drive([&] { return UiStatusNow() == WB_STATUS_IDLE && !rig.Answers().filter(last).isEmpty(); }));
+    // The operator's stop, told once, never as a completed print.
+    const QStringList log = rig.UserLog();
+    QVERIFY(!log.join('\n').contains(QLatin1String("failed")));
+    QVERIFY(!log.contains(QStringLiteral("Printing was completed.")));
+    QCOMPARE(log.count(QStringLiteral("Printing was terminated.")), 1);
 }
 
 void TestCalibrationPrint::heightDialogCancelled()
@@ -158,6 +184,49 @@ void TestCalibrationPrint::refusedWhileAJobPrints()
     QCOMPARE(tab.percent(), QString());
     QCOMPARE(tab.status(), kFailed);
     QCOMPARE(rig.CountCalls("SendCalibrateCmd"), 0);
+}
+
+void TestCalibrationPrint::jobPrintPressedWhileCalibrating()
+{
+    PrintRig rig;
+    rig.Start();
+    QVERIFY(rig.ok());
+    CalibrationTab tab(rig);
+    rig.AddChecked({rig.folder().rip("a.prn", PrintableLayout())});
+    tab.button()->click();
+    QVERIFY(rig.Drive([&] { return tab.showsProgress(); }));
+
+    // The display shows the printer idle, as after the link came back: Print can be pressed.
+    rig.page()->updatePrinterStatus(WB_STATUS_OFFLINE);
+    rig.page()->updatePrinterStatus(WB_STATUS_IDLE);
+    QVERIFY(rig.printButton()->isEnabled());
+    QSignalSpy toTab(rig.window(), &WBParvex::signal_UpdateCalibrationPrintPercent);
+    QSignalSpy toJobs(rig.window(), &WBParvex::signal_printProgressUpdate);
+    {
+        // The engine is busy with the pattern until the board has printed it, and the press
+        // waits for the engine's state meanwhile: the board's clock runs on without us.
+        std::atomic<bool> pressed(false);
+        std::thread board([&pressed] {
+            while (!pressed) {
+                jpsim::advance(kBoardStepMs);
+                std::this_thread::yield();
+            }
+        });
+        rig.printButton()->click();
+        pressed = true;
+        board.join();
+    }
+    QVERIFY(rig.UserLog().contains(QStringLiteral("The printer is printing, please retry later.")));
+
+    // The pattern's percentages, held back while the press waited, still go to the tab.
+    QVERIFY(rig.Wait([&] { return tab.status() != kStarted; }));
+    QCOMPARE(tab.status(), kFinished);
+    QVERIFY(!toTab.isEmpty());
+    QCOMPARE(toJobs.count(), 0);
+    QVERIFY(!rig.folder().store()->getIsJobPrinting());
+    QCOMPARE(rig.Progress(0), QString());
+    QVERIFY(rig.IsChecked(0));
+    QCOMPARE(rig.Answers(), (QStringList{"6 0", "5 0"}));
 }
 
 void TestCalibrationPrint::boardOfflineMidPrint()

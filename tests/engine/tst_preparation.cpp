@@ -344,7 +344,7 @@ void tst_Preparation::layerRecords_data()
     QTest::newRow("1 layer") << 1 << 1;
     QTest::newRow("0 layers") << 0 << 0;
     QTest::newRow("more layers than records held") << 5 << 3;
-    QTest::newRow("more than the section holds") << 12 << 3;
+    QTest::newRow("as many as the section holds") << 8 << 3;
 }
 
 void tst_Preparation::layerRecords()

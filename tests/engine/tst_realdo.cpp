@@ -26,9 +26,10 @@ struct Answer
     int code;
     int pending;
     int seq;
+    int endedBy = 0; // result word 1: the operator's stop that ended a pending command
     bool operator==(const Answer& o) const
     {
-        return id == o.id && code == o.code && pending == o.pending && seq == o.seq;
+        return id == o.id && code == o.code && pending == o.pending && seq == o.seq && endedBy == o.endedBy;
     }
 };
 
@@ -118,7 +119,7 @@ void tst_RealDo::createRealDo()
     connect(m_rd, &RealDo::signal_printCompleted, m_recorder, &Recorder::onCompleted);
     connect(m_rd, &RealDo::signal_commandResponse, this,
             [this](int id, _stuTransParam* p, int pending) {
-                m_answers << Answer{id, p->GetResult(0), pending, p->GetSeqNo()};
+                m_answers << Answer{id, p->GetResult(0), pending, p->GetSeqNo(), p->GetResult(1)};
                 delete p;
             });
     m_rd->slot_initRealDo();
@@ -329,7 +330,7 @@ void tst_RealDo::moveRefusedWhileACommandIsPending()
     m_answers.clear();
     send(WB_CMD_STOP_MOVE, 5);
     QCOMPARE(m_answers.size(), 2);
-    QCOMPARE(m_answers.at(0), (Answer{37, 4001, -1, 4}));
+    QCOMPARE(m_answers.at(0), (Answer{37, 4001, -1, 4, WB_CMD_STOP_MOVE}));
     QCOMPARE(m_answers.at(1).id, int(WB_CMD_STOP_MOVE));
     QCOMPARE(m_answers.at(1).pending, -1);
     QCOMPARE(m_answers.at(1).seq, 5);

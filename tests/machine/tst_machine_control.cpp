@@ -188,19 +188,21 @@ void TestMachineControl::buttons_data()
     QTest::newRow("right, off line") << "q_btRight" << 1 << 2 << 2500 << 5 << "offline" << carMoving
                                      << "Carriage motion is failed.\n" + kOffline;
     QTest::newRow("right, stopped") << "q_btRight" << 1 << 2 << 2500 << 5 << "stop" << carMoving
-                                    << "Carriage motion is failed.\n" + kBusy;
+                                    << "Carriage motion is stopped.";
     QTest::newRow("back, finished") << "q_btBack" << 2 << 3 << 2500 << 3 << "finish" << beltMoving
                                     << "Belt motion is finished.";
     QTest::newRow("forward, off line") << "q_btForward" << 3 << 4 << 2500 << 3 << "offline" << beltMoving
                                        << "Belt motion is failed.\n" + kOffline;
     QTest::newRow("forward, stopped") << "q_btForward" << 3 << 4 << 2500 << 3 << "stop" << beltMoving
-                                      << "Belt motion is failed.\n" + kBusy;
+                                      << "Belt motion is stopped.";
     QTest::newRow("up, finished") << "q_btMoveup" << 5 << 5 << 1200 << 3 << "finish" << lifting
                                   << "Carriage is Lifted upmost.";
     QTest::newRow("up, displaced by down") << "q_btMoveup" << 5 << 5 << 1200 << 3 << "displaced" << lifting
                                            << "Carriage lifting is failed.\n" + kBusy;
     QTest::newRow("down, finished") << "q_btMovedown" << 6 << 6 << 1200 << 3 << "finish" << lifting
                                     << "Carriage is lifted downmost.";
+    QTest::newRow("up, stopped") << "q_btMoveup" << 5 << 5 << 1200 << 3 << "stop" << lifting
+                                 << "Carriage lifting is stopped.";
     QTest::newRow("down, off line") << "q_btMovedown" << 6 << 6 << 1200 << 3 << "offline" << lifting
                                     << "Carriage lifting is failed.\n" + kOffline;
 }
@@ -253,7 +255,8 @@ void TestMachineControl::buttons()
     }
 
     QTRY_VERIFY_WITH_TIMEOUT(pageSaid(result), kEventWaitMs);
-    QCOMPARE(m_texts.last().first, ending == "finish" ? 0 : 2);
+    // The operator's own stop is information, as a finished move is.
+    QCOMPARE(m_texts.last().first, ending == "finish" || ending == "stop" ? 0 : 2);
     QVERIFY(m_rig->logged(started));
     QVERIFY(m_rig->logged(result.section(QLatin1Char('\n'), 0, 0)));
 
@@ -265,6 +268,11 @@ void TestMachineControl::buttons()
     if (ending != "offline") {
         // Nothing is left pending: a new move is taken.
         QTRY_COMPARE_WITH_TIMEOUT(m_rig->peek(), int(Spooler::eState_Idle), kEventWaitMs);
+        if (ending == "stop") {
+            // Told once: the start notice and the stop, nothing else.
+            QCOMPARE(m_texts.size(), 2);
+            QVERIFY(!m_rig->logged(QStringLiteral("failed")));
+        }
         QTest::mouseClick(child<QPushButton>("q_btLeft"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(int(Calls("MoveCmd").size()), ending == "displaced" ? 3 : 2, kEventWaitMs);
     }

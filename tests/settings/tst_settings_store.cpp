@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <climits>
 #include <functional>
 #include <cmath>
 #include <cstring>
@@ -129,6 +130,8 @@ private slots:
     void realSetterRoundsInFileOnly();
     void indexChecks();
     void layerSetter();
+    void layerCountSetter_data();
+    void layerCountSetter();
     void setterWithoutKeyInFile();
     void readOnlyFileKeepsOldValue();
     void nonFiniteRealRefused();
@@ -771,6 +774,42 @@ void TestStore::layerSetter()
 
     const _LAYER_SETTING held = store->get_LayerSetting(0);
     QVERIFY(std::memcmp(&held, &record, sizeof record) == 0);
+}
+
+void TestStore::layerCountSetter_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("none") << 0 << true;
+    QTest::newRow("as shipped") << 3 << true;
+    QTest::newRow("above 8") << 9 << false;
+    QTest::newRow("largest int") << INT_MAX << false;
+    QTest::newRow("negative") << -1 << false;
+}
+
+void TestStore::layerCountSetter()
+{
+    QFETCH(int, count);
+    QFETCH(bool, taken);
+
+    ProgramFolder folder;
+    QVERIFY(folder.ok());
+    StoreRef store(Open());
+    QVERIFY(store.get());
+    const QByteArray before = ReadBytes(folder.printerIni());
+    const int held = store->get_layerNum();
+
+    QCOMPARE(store->set_layerNum(count), taken);
+    QCOMPARE(store->get_layerNum(), taken ? count : held);
+    const QByteArray after = ReadBytes(folder.printerIni());
+    if (taken)
+        QCOMPARE(ValueInText(after, "SPrinterModeSetting", "layerNum"), QByteArray::number(count));
+    else
+        QCOMPARE(after, before);
+    // Whatever the setter took, the next start loads.
+    QVERIFY(store.take()->Release() == 0);
+    store.reset(Open());
+    QVERIFY(store.get());
 }
 
 void TestStore::setterWithoutKeyInFile()

@@ -243,15 +243,20 @@ void QHeightSystem::maintainResponse(int nCommandID, _stuTransParam* pParam)
 {
     QString strText;
     if (nCommandID == WB_CMD_MEASURE_HEIGHT) {
-        bool bMeasured = !pParam || pParam->GetResult(0) == 0;
+        const bool bMeasured = !pParam || pParam->GetResult(0) == 0;
+        // A measurement the operator cancelled or stopped is no failure; the board reports
+        // ready after a cancel too, which is no measured height either.
+        bool bStopped = EngineProtocol::EndedByStop(pParam);
         if (m_nMeasuring > 0) {
             --m_nMeasuring;
         } else if (m_nCancelled > 0) {
-            // The board reports ready after a cancel too: that is no measured height.
             --m_nCancelled;
-            bMeasured = false;
+            bStopped = true;
         }
-        strText = bMeasured ? tr("measuring height is finished.") : tr("measuring height is failed.");
+        if (bStopped)
+            strText = tr("measuring height is stopped.");
+        else
+            strText = bMeasured ? tr("measuring height is finished.") : tr("measuring height is failed.");
     }
     ui.LB_Info->setText(strText);
 }

@@ -84,15 +84,20 @@ void ShapeTable(QTableWidget* pTable, int nColumns)
         pTable->setColumnWidth(i, kColumnWidth);
 }
 
-// The UI shows a job print under way (printing, paused, or on its way to an end).
-bool JobAtEngine()
+int UiStatusNow()
 {
     QPrinterStatus* pStatus = QPrinterStatus::GetInstance();
     if (!pStatus)
-        return false;
+        return WB_STATUS_NOTSETUP;
     const int nStatus = pStatus->GetStatus();
     pStatus->Release();
-    switch (nStatus) {
+    return nStatus;
+}
+
+// The UI shows a job print under way (printing, paused, or on its way to an end).
+bool JobAtEngine()
+{
+    switch (UiStatusNow()) {
     case WB_STATUS_PRINTING:
     case WB_STATUS_PAUSED:
     case WB_STATUS_RESUMED:
@@ -569,6 +574,10 @@ void QPrinterParamSetting_Konica::slot_StartCalibrationPrint()
         Printer_Abort();
         m_bStopRequested = true;
         ui.q_btnCaliPrint->setText(tr("Print"));
+        // The engine sees the board's end as a completed print: the display tells the job page
+        // it is the operator's stop.
+        if (UiStatusNow() == WB_STATUS_CALIBRATING)
+            emit signal_updatePrinterStatus(WB_STATUS_TERMINATING);
         return;
     }
 

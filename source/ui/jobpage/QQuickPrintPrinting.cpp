@@ -145,9 +145,8 @@ void QQuickPrint::StartPrint(int nAfterRow)
 {
     if (!m_pCfgParam)
         return;
-    // Before anything else, so that the board's percentages go to the job table.
-    m_pCfgParam->setIsJobPrinting(true);
-
+    // The engine marks the run a job print (the board's percentages then come to the job
+    // table) once it has taken the job, not this page: a calibration may still be running.
     const int nState = PeekEngineState();
     if (nState != EngineProtocol::eState_Idle) {
         slot_promptPrinterBusy(nState, false);
@@ -408,10 +407,13 @@ void QQuickPrint::slot_printResponse(int nRequest, _stuTransParam* pParam)
             emit signal_calibrationResponse(4);
         }
         break;
-    case EngineProtocol::ePrint_Completion:
+    case EngineProtocol::ePrint_Completion: {
+        // A print the operator stopped ends when the board has abandoned it: still a stop.
+        const bool bStopped = UiStatus() == WB_STATUS_TERMINATING;
         ShowAnswerState(WB_STATUS_IDLE);
-        emit signal_calibrationResponse(3);
+        emit signal_calibrationResponse(bStopped ? 4 : 3);
         break;
+    }
     default:
         break;
     }

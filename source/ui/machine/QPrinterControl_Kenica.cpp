@@ -175,6 +175,15 @@ void QPrinterControl_Kenica::ShowMaintainTip(int nCommandID)
 
 void QPrinterControl_Kenica::maintainResponse(int nCommandID, _stuTransParam* pParam)
 {
+    if (EngineProtocol::EndedByStop(pParam)) {
+        // The operator's own stop: no failure.
+        const QString strStopped = StoppedText(nCommandID);
+        if (!strStopped.isEmpty()) {
+            emit signal_ErrorMessage(0, strStopped, QString());
+            return;
+        }
+    }
+
     QString strError = QStringLiteral("unknown error code");
     const int nCode = pParam ? pParam->GetResult(0) : 0;
     const int nLevel = nCode == 0 ? 0 : 2;
@@ -233,6 +242,16 @@ void QPrinterControl_Kenica::maintainResponse(int nCommandID, _stuTransParam* pP
             m_pUpgradeDlg->UpgradeFinished(strText);
         else
             m_pUpgradeDlg->UpgradeFailed(strText);
+    }
+}
+
+QString QPrinterControl_Kenica::StoppedText(int nCommandID) const
+{
+    switch (nCommandID) {
+    case WB_CMD_CAR_MOVE_LEFT: case WB_CMD_CAR_MOVE_RIGHT: return tr("Carriage motion is stopped.");
+    case WB_CMD_BELT_MOVE_BACK: case WB_CMD_BELT_MOVE_FORWARD: return tr("Belt motion is stopped.");
+    case WB_CMD_CAR_LIFT: case WB_CMD_CAR_LOWER: return tr("Carriage lifting is stopped.");
+    default: return QString();
     }
 }
 
