@@ -278,7 +278,6 @@ int PrintThread::do_multiImagePrint(const _PRT_HEADER* header, _stuTransParam* p
         finish(p);
         return 0;
     }
-    std::memset(static_cast<void*>(records.data()), 0, records.size() * sizeof(_MULTI_IMAGE_INFO));
 
     for (int i = 0; i < job->YCopyNum; ++i) {
         for (int j = 0; j < job->XCopyNum; ++j) {

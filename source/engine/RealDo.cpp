@@ -15,7 +15,6 @@
 #include <QTimer>
 
 #include <chrono>
-#include <cstring>
 
 namespace {
 
@@ -65,8 +64,6 @@ RealDo::~RealDo()
 {
     shutDownPrintThread();
     slot_deInitRealDo();
-    delete m_pPrinterSetting;
-    m_pPrinterSetting = nullptr;
 }
 
 void RealDo::slot_initRealDo()
@@ -91,10 +88,8 @@ void RealDo::slot_initRealDo()
     m_pDelayOffTimer->setSingleShot(true);
     connect(m_pDelayOffTimer, &QTimer::timeout, this, &RealDo::slot_delayOffTimerOnPaused);
 
-    if (!m_pPrinterSetting) {
-        m_pPrinterSetting = new _PRINTER_SETTING;
-        std::memset(static_cast<void*>(m_pPrinterSetting), 0, sizeof(_PRINTER_SETTING));
-    }
+    if (!m_printerSetting)
+        m_printerSetting.emplace();
 
     m_pConnectTimer->start(kConnectIntervalMs);
 

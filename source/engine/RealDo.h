@@ -13,15 +13,17 @@
 
 #include <log4cplus/logger.h>
 
+#include <JobPrintRecords.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 class QPrinterCfgParam;
 class QThread;
 class QTimer;
 class PrintThread;
-struct _PRINTER_SETTING;
 
 class RealDo : public QObject
 {
@@ -107,7 +109,7 @@ public:
     bool isActMonitorActive() const;
     bool isDelayOffTimerActive() const;
     // The layer's printer setting block; null before slot_initRealDo.
-    _PRINTER_SETTING* printerSettingBlock() { return m_pPrinterSetting; }
+    _PRINTER_SETTING* printerSettingBlock() { return m_printerSetting ? &*m_printerSetting : nullptr; }
 
 signals:
     void signal_printResponseEx(_stuTransParam* pTransParam);
@@ -156,7 +158,7 @@ private:
     bool m_bPendingWasOffline = false;
     bool m_bPaused = false;
 
-    _PRINTER_SETTING* m_pPrinterSetting = nullptr;
+    std::optional<_PRINTER_SETTING> m_printerSetting;
 
     QThread* m_pPrintThread = nullptr;
     PrintThread* m_pPrintWorker = nullptr;

@@ -53,7 +53,7 @@ bool RealDo::do_calibrationPrint(int* pnError)
     // A board that refused its settings would print the pattern with stale values.
     int code = 0;
     int param = 0;
-    if (m_pCfgParam && m_pPrinterSetting) {
+    if (m_pCfgParam && m_printerSetting) {
         const int prepared = do_setBoardParams();
         if (prepared != 0) {
             if (pnError)
@@ -62,7 +62,7 @@ bool RealDo::do_calibrationPrint(int* pnError)
             return false;
         }
     }
-    if (!m_pCfgParam || !m_pPrinterSetting
+    if (!m_pCfgParam || !m_printerSetting
         || !calibrationCommand(m_pCfgParam->getCurCalibrationType(),
                                m_pCfgParam->getCalibrationSubType(),
                                m_pCfgParam->get_CalibrateType(), &code, &param)) {
@@ -70,7 +70,7 @@ bool RealDo::do_calibrationPrint(int* pnError)
         return false;
     }
 
-    const int started = SendCalibrateCmd(code, param, m_pPrinterSetting);
+    const int started = SendCalibrateCmd(code, param, &*m_printerSetting);
     GetBoardStatus();
     GetBoardError();
     if (started != JP_CALIBRATE_STARTED) {

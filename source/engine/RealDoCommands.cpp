@@ -5,6 +5,7 @@
 #include "RealDo.h"
 
 #include "EngineProtocol.h"
+#include "HeadRecords.h"
 
 #include "QPrinterCfgParam.h"
 
@@ -12,25 +13,12 @@
 #include <JobPrintRecords.h>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
-// GetRealTimeInfo2 / SetRealTimeInfo2 masks of each command.
-constexpr int kMaskCurTemperature = 160;
-constexpr int kMaskReadSetTemperature = 32;
-constexpr int kMaskWriteSetTemperature = 64;
-constexpr int kMaskBaseVoltage = 8;
-constexpr int kMaskVoltages = 12;
-
-constexpr int kSetTemperatureEntries = 20; // cTemperatureSet entries the settings hold
-constexpr int kVoltageEntries = 64;        // cVoltage and cVoltageBase entries
-constexpr int kBaseVoltagesPerHead = 4;    // values per head in the answer of command 33
-constexpr int kMaxPiecesPerHead = 4;       // channels of one head the settings can describe
-
+using namespace HeadLayout;
 
 void storeResult(_stuTransParam* p, int code)
 {
@@ -71,19 +59,8 @@ bool startMove(int code, int pulses, int speed, int failCode, _stuTransParam* p)
     return true;
 }
 
-// Reads the head records into zeroed buffers; the count is clamped to the records there are.
-bool readHeads(std::array<_REALTIME_INFO, JP_MAX_HEADS>& heads, int& count, int mask)
-{
-    std::memset(static_cast<void*>(heads.data()), 0, sizeof(_REALTIME_INFO) * heads.size());
-    count = 0;
-    if (GetRealTimeInfo2(heads.data(), &count, mask) == 0)
-        return false;
-    count = std::clamp(count, 0, JP_MAX_HEADS);
-    return true;
-}
-
 // Whether every voltage a write of these records would carry is a number.
-bool allVoltagesFinite(const std::array<_REALTIME_INFO, JP_MAX_HEADS>& heads, int count)
+bool allVoltagesFinite(const HeadRecords& heads, int count)
 {
     for (int i = 0; i < count; ++i) {
         const _REALTIME_INFO& head = heads[size_t(i)];
@@ -200,33 +177,33 @@ bool RealDo::cmd_stopMove(_stuTransParam*)
 
 bool RealDo::cmd_setSprayWhileIdle(_stuTransParam* p)
 {
-    if (noSettings(m_pCfgParam, p) || !m_pPrinterSetting)
+    if (noSettings(m_pCfgParam, p) || !m_printerSetting)
         return false;
     // Change only that byte of the board's own record; a record that could not be read is
     // not sent back.
-    if (GetPrinterSetting_API(m_pPrinterSetting) == 0) {
+    if (GetPrinterSetting_API(&*m_printerSetting) == 0) {
         storeResult(p, EngineProtocol::eErr_PrintParameter);
         return false;
     }
-    jp_put<std::uint8_t>(*m_pPrinterSetting, jp_ps::bSprayWhileIdle,
+    jp_put<std::uint8_t>(*m_printerSetting, jp_ps::bSprayWhileIdle,
                          m_pCfgParam->get_bSprayWhileIdle() ? 1 : 0);
-    if (SetPrinterSetting_API(m_pPrinterSetting) == 0)
+    if (SetPrinterSetting_API(&*m_printerSetting) == 0)
         storeResult(p, EngineProtocol::eErr_PrintParameter);
     return false;
 }
 
 bool RealDo::cmd_measureHeight(_stuTransParam* p)
 {
-    if (noSettings(m_pCfgParam, p) || !m_pPrinterSetting)
+    if (noSettings(m_pCfgParam, p) || !m_printerSetting)
         return false;
-    fillPrinterSetting(m_pPrinterSetting);
+    fillPrinterSetting(&*m_printerSetting);
     // A measurement the board never started must not be reported as measured.
-    if (SetPrinterSetting_API(m_pPrinterSetting) == 0
+    if (SetPrinterSetting_API(&*m_printerSetting) == 0
         || SendJetCommand(JP_JET_MEASURE, 1) == 0) {
         storeResult(p, EngineProtocol::eErr_PrintParameter);
         return false;
     }
-    GetPrinterSetting_API(m_pPrinterSetting);
+    GetPrinterSetting_API(&*m_printerSetting);
     return true;
 }
 
@@ -241,9 +218,9 @@ bool RealDo::cmd_cancelMeasureHeight(_stuTransParam*)
 
 bool RealDo::cmd_getTemperature(_stuTransParam* p)
 {
-    std::array<_REALTIME_INFO, JP_MAX_HEADS> heads;
+    HeadRecords heads;
     int count = 0;
-    if (!readHeads(heads, count, kMaskCurTemperature)) {
+    if (!ReadHeads(heads, count, kMaskCurTemperature)) {
         storeResult(p, EngineProtocol::eErr_HeadBoard);
         return false;
     }
@@ -257,9 +234,9 @@ bool RealDo::cmd_setTemperature(_stuTransParam* p)
 {
     if (noSettings(m_pCfgParam, p))
         return false;
-    std::array<_REALTIME_INFO, JP_MAX_HEADS> heads;
+    HeadRecords heads;
     int count = 0;
-    if (!readHeads(heads, count, kMaskReadSetTemperature)) {
+    if (!ReadHeads(heads, count, kMaskTemperatures)) {
         storeResult(p, EngineProtocol::eErr_HeadBoard);
         return false;
     }
@@ -273,15 +250,15 @@ bool RealDo::cmd_setTemperature(_stuTransParam* p)
 
 bool RealDo::cmd_getVoltage(_stuTransParam* p)
 {
-    std::array<_REALTIME_INFO, JP_MAX_HEADS> heads;
+    HeadRecords heads;
     int count = 0;
-    if (!readHeads(heads, count, kMaskBaseVoltage)) {
+    if (!ReadHeads(heads, count, kMaskBaseVoltage)) {
         storeResult(p, EngineProtocol::eErr_HeadBoard);
         return false;
     }
     for (int i = 0; i < count && p; ++i)
         for (int j = 0; j < kBaseVoltagesPerHead; ++j)
-            p->SetDouble(double(heads[size_t(i)].fBaseVoltage[j]), kBaseVoltagesPerHead * i + j);
+            p->SetDouble(double(heads[size_t(i)].fBaseVoltage[j]), BaseVoltageIndex(i, j));
     return false;
 }
 
@@ -289,20 +266,20 @@ bool RealDo::cmd_setVoltage(_stuTransParam* p)
 {
     if (noSettings(m_pCfgParam, p))
         return false;
-    std::array<_REALTIME_INFO, JP_MAX_HEADS> heads;
+    HeadRecords heads;
     int count = 0;
-    if (!readHeads(heads, count, kMaskVoltages)) {
+    if (!ReadHeads(heads, count, kMaskVoltages)) {
         storeResult(p, EngineProtocol::eErr_HeadBoard);
         return false;
     }
     // One layout with the print-heads page: the values of head i, channel j, are stored at
     // i x PieceOfHead + j. Channels beyond PieceOfHead keep what the board holds.
-    const int perHead = std::clamp(m_pCfgParam->get_PieceOfHead(), 1, kMaxPiecesPerHead);
+    const int perHead = PiecesPerHead(m_pCfgParam->get_PieceOfHead());
     // The settings hold 64 entries of each kind: heads beyond them are left as they are.
     count = std::min(count, kVoltageEntries / perHead);
     for (int i = 0; i < count; ++i) {
         for (int j = 0; j < perHead; ++j) {
-            const int entry = i * perHead + j;
+            const int entry = VoltageEntry(i, j, perHead);
             heads[size_t(i)].fAdjustVoltage[j] = float(m_pCfgParam->get_cVoltage(entry));
             heads[size_t(i)].fBaseVoltage[j] = float(m_pCfgParam->get_cVoltageBase(entry));
         }

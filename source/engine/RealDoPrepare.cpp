@@ -240,27 +240,25 @@ bool RealDo::do_setUVOffsetDist()
 
 int RealDo::do_setBoardParams()
 {
-    if (!m_pCfgParam || !m_pPrinterSetting)
+    if (!m_pCfgParam || !m_printerSetting)
         return EngineProtocol::eErr_PrintParameter;
 
     // A call the board refuses leaves it half prepared: the print must not start.
     if (SetLanguage(0) == 0)
         return EngineProtocol::eErr_PrintParameter;
 
-    fillPrinterSetting(m_pPrinterSetting);
-    if (SetPrinterSetting_API(m_pPrinterSetting) == 0)
+    fillPrinterSetting(&*m_printerSetting);
+    if (SetPrinterSetting_API(&*m_printerSetting) == 0)
         return EngineProtocol::eErr_PrintParameter;
 
-    _JOB_SETTING job;
-    std::memset(static_cast<void*>(&job), 0, sizeof job);
+    _JOB_SETTING job{};
     job.bReversePrint = m_pCfgParam->get_bReversePrint() ? 1 : 0;
     job.Yorg = static_cast<std::uint8_t>(m_pCfgParam->get_Yorg());
     job.nReserved4 = 0;
     if (SetSJobSetting(&job) == 0)
         return EngineProtocol::eErr_PrintParameter;
 
-    _SEVICE_SETTING service;
-    std::memset(static_cast<void*>(&service), 0, sizeof service);
+    _SEVICE_SETTING service{};
     service.unColorMask = static_cast<std::uint32_t>(m_pCfgParam->get_unColorMask());
     service.unPassMask = static_cast<std::uint32_t>(m_pCfgParam->get_unPassMask());
     service.nCalibrationHeadIndex = m_pCfgParam->get_nCalibrationHeadIndex();

@@ -2,7 +2,7 @@
 // unit systems, what the board receives when the operator edits and saves, the colour mode, fire
 // frequency, colour depth and gray levels, and the board's failures.
 
-#include "BoardDataRecord.h"
+#include "BoardRecord.h"
 #include "FileRead.h"
 #include "JobPrint.h"
 #include "JobPrintRecords.h"
@@ -455,12 +455,12 @@ void TestFactoryPage::printSettingsChangesSurviveSave()
     QVERIFY(StartPage() != 0);
 
     // The print settings page changes its own bytes of the record after the page was set up.
-    QCOMPARE(ModifyBoardData([](_BOARD_DATA& rec) {
+    QCOMPARE(BoardDataRecord::Modify([](_BOARD_DATA& rec) {
                  rec.fMaxDeviationPos = 3.5f;
                  rec.fDoubleYRatio = 1.25f;
                  rec.ucCorrectionBias = 1;
              }),
-             BoardDataResult::Ok);
+             BoardRecordResult::Ok);
     Type(Spin("q_sbYResolution"), "900");
     W<QPushButton>("Btn_SaveParam")->click();
 

@@ -14,7 +14,6 @@
 #include <QTableWidget>
 #include <QThread>
 
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -526,8 +525,7 @@ void QPrinterParamSetting_Konica::slot_SetStepLength()
         return;
     const bool bFirstPass = nPass == 1;
 
-    _CALIBRATION_SETTING block;
-    std::memset(&block, 0, sizeof block);
+    _CALIBRATION_SETTING block{};
     block.nStepPerHead = m_pCfgParam->get_nStepPerHead();
     block.nPassStepArray[nPass - 1] = m_pCfgParam->get_nPassStepArray(nPass - 1);
     for (int k = 0; k < kStoreEntries; ++k)

@@ -1,6 +1,6 @@
 #include "QFactoryConfiguration_Konica.h"
 
-#include "BoardDataRecord.h"
+#include "BoardRecord.h"
 #include "JobPrint.h"
 #include "JobPrintRecords.h"
 #include "NumberFields.h"
@@ -9,7 +9,6 @@
 #include <QSignalBlocker>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -78,20 +77,18 @@ int QFactoryConfiguration_Konica::Initialize()
         return 0;
     }
 
-    m_pBoardSetting.reset(new _BOARD_SETTING);
-    m_pBoardData.reset(new _BOARD_DATA);
-    std::memset(m_pBoardSetting.get(), 0, sizeof(_BOARD_SETTING));
-    std::memset(m_pBoardData.get(), 0, sizeof(_BOARD_DATA));
+    m_boardSetting.emplace();
+    m_boardData.emplace();
 
     // A record that could not be read is never written back (see below).
-    const bool bDataRead = ReadBoardData(*m_pBoardData);
+    const bool bDataRead = BoardDataRecord::Read(*m_boardData);
     if (!bDataRead)
         emit signal_ErrorMessage(2, tr("Failed to read board data!"), QString());
-    const bool bSettingRead = GetBoardSetting(m_pBoardSetting.get()) != 0;
+    const bool bSettingRead = GetBoardSetting(&*m_boardSetting) != 0;
     if (!bSettingRead)
         emit signal_ErrorMessage(2, tr("Failed to read board setting!"), QString());
 
-    ApplyFixedBytes(*m_pBoardSetting);
+    ApplyFixedBytes(*m_boardSetting);
 
     const double dUnit = ShownPerInch();
     m_ui.q_sbWidth->setRange(0, kMaxWidthShown);
@@ -146,7 +143,7 @@ int QFactoryConfiguration_Konica::Initialize()
 
     // Without both records, or without a print resolution to turn dots into lengths, the record
     // fields and Save stay unconnected.
-    if (!bDataRead || !bSettingRead || m_pBoardSetting->nPrintResolution == 0)
+    if (!bDataRead || !bSettingRead || m_boardSetting->nPrintResolution == 0)
         return 0;
 
     m_ui.q_sbPlatformDistanceX->setRange(0, kMaxPlatformInches * dUnit);
@@ -214,8 +211,8 @@ void QFactoryConfiguration_Konica::DeInitialize()
         m_pCfgParam->Release();
         m_pCfgParam = nullptr;
     }
-    m_pBoardSetting.reset();
-    m_pBoardData.reset();
+    m_boardSetting.reset();
+    m_boardData.reset();
 }
 
 bool QFactoryConfiguration_Konica::IsMetric() const
@@ -230,7 +227,7 @@ double QFactoryConfiguration_Konica::ShownPerInch() const
 
 void QFactoryConfiguration_Konica::ShowFactorySettings()
 {
-    const _BOARD_SETTING& setting = *m_pBoardSetting;
+    const _BOARD_SETTING& setting = *m_boardSetting;
     const bool bGrating = setting.nEncoder != 0;
     {
         const QSignalBlocker b1(m_ui.q_ckUseGrateEncoder), b2(m_ui.q_ckUseServoEncoder);
@@ -264,7 +261,7 @@ void QFactoryConfiguration_Konica::ShowFactorySettings()
 
 void QFactoryConfiguration_Konica::ShowExtendedSettings()
 {
-    const _BOARD_SETTING& setting = *m_pBoardSetting;
+    const _BOARD_SETTING& setting = *m_boardSetting;
     const double dResolution = setting.nPrintResolution;
     const double dUnit = ShownPerInch();
     if (dResolution > 0) {
@@ -298,13 +295,13 @@ void QFactoryConfiguration_Konica::ShowExtendedSettings()
 
 void QFactoryConfiguration_Konica::ShowBoardData()
 {
-    m_fields.Fill(m_ui.q_sbYResolution, m_pBoardData->nYResolution);
+    m_fields.Fill(m_ui.q_sbYResolution, m_boardData->nYResolution);
 }
 
 bool QFactoryConfiguration_Konica::FieldValue(QDoubleSpinBox* pBox, double dScale, double dMin, double dMax,
                                               unsigned int* pField)
 {
-    if (!m_pBoardSetting || !m_pBoardData || !m_fields.Changed(pBox))
+    if (!m_boardSetting || !m_boardData || !m_fields.Changed(pBox))
         return false;
     double dWhole = 0;
     if (!NumberFields::Whole(pBox->value() * dScale, dMin, dMax, &dWhole)) {
@@ -320,43 +317,43 @@ bool QFactoryConfiguration_Konica::DotsOf(QDoubleSpinBox* pBox, unsigned int* pD
 {
     // Dots of the print resolution the record holds now; a later change of the resolution leaves
     // them as they are.
-    return m_pBoardSetting
-        && FieldValue(pBox, m_pBoardSetting->nPrintResolution / ShownPerInch(), 0, kMaxUInt32, pDots);
+    return m_boardSetting
+        && FieldValue(pBox, m_boardSetting->nPrintResolution / ShownPerInch(), 0, kMaxUInt32, pDots);
 }
 
 void QFactoryConfiguration_Konica::SetPortBit(int nBit, bool bChecked)
 {
-    if (!m_pBoardSetting)
+    if (!m_boardSetting)
         return;
     const unsigned int unMask = 1u << nBit;
-    const unsigned int unPorts = m_pBoardSetting->nAdapterPorts;
-    m_pBoardSetting->nAdapterPorts = static_cast<std::uint8_t>(bChecked ? (unPorts | unMask) : (unPorts & ~unMask));
+    const unsigned int unPorts = m_boardSetting->nAdapterPorts;
+    m_boardSetting->nAdapterPorts = static_cast<std::uint8_t>(bChecked ? (unPorts | unMask) : (unPorts & ~unMask));
 }
 
 void QFactoryConfiguration_Konica::SetFlag(unsigned int unFlag, bool bChecked)
 {
-    if (!m_pBoardSetting)
+    if (!m_boardSetting)
         return;
     if (bChecked)
-        m_pBoardSetting->unFlags |= unFlag;
+        m_boardSetting->unFlags |= unFlag;
     else
-        m_pBoardSetting->unFlags &= ~unFlag;
+        m_boardSetting->unFlags &= ~unFlag;
 }
 
 void QFactoryConfiguration_Konica::slot_UseGrateEncoderChecked(bool)
 {
-    if (!m_pBoardSetting)
+    if (!m_boardSetting)
         return;
-    m_pBoardSetting->nEncoder = 1;
+    m_boardSetting->nEncoder = 1;
     if (!m_pCfgParam->set_m_nEncoder(1))
         emit signal_ErrorMessage(2, tr("Failed to save the encoder choice!"), QString());
 }
 
 void QFactoryConfiguration_Konica::slot_UseServoEncoderChecked(bool)
 {
-    if (!m_pBoardSetting)
+    if (!m_boardSetting)
         return;
-    m_pBoardSetting->nEncoder = 0;
+    m_boardSetting->nEncoder = 0;
     if (!m_pCfgParam->set_m_nEncoder(0))
         emit signal_ErrorMessage(2, tr("Failed to save the encoder choice!"), QString());
 }
@@ -413,14 +410,14 @@ void QFactoryConfiguration_Konica::slot_Port2_4Checked(bool bChecked) { SetPortB
 
 void QFactoryConfiguration_Konica::slot_CurColorChange(int nIndex)
 {
-    if (m_pBoardSetting)
-        m_pBoardSetting->nColorNum = static_cast<std::uint8_t>(nIndex + 1);
+    if (m_boardSetting)
+        m_boardSetting->nColorNum = static_cast<std::uint8_t>(nIndex + 1);
 }
 
 void QFactoryConfiguration_Konica::slot_CurGroupChange(int nIndex)
 {
-    if (m_pBoardSetting)
-        m_pBoardSetting->nGroupNum = static_cast<std::int8_t>(nIndex + 1);
+    if (m_boardSetting)
+        m_boardSetting->nGroupNum = static_cast<std::int8_t>(nIndex + 1);
 }
 
 void QFactoryConfiguration_Konica::slot_CurHeadType(int) {}
@@ -431,15 +428,15 @@ void QFactoryConfiguration_Konica::slot_PrintColorSerialNumber4(int) {}
 
 void QFactoryConfiguration_Konica::slot_CurGratingResolutionChange(int nIndex)
 {
-    if (m_pBoardSetting && nIndex >= 0 && nIndex < int(sizeof kGratingResolutions / sizeof kGratingResolutions[0]))
-        m_pBoardSetting->nGratingResolution = kGratingResolutions[nIndex];
+    if (m_boardSetting && nIndex >= 0 && nIndex < int(sizeof kGratingResolutions / sizeof kGratingResolutions[0]))
+        m_boardSetting->nGratingResolution = kGratingResolutions[nIndex];
 }
 
 void QFactoryConfiguration_Konica::slot_CurTopologicalModeChange(int nIndex)
 {
-    if (!m_pBoardSetting)
+    if (!m_boardSetting)
         return;
-    m_pBoardSetting->nTopologicalMode = static_cast<std::uint8_t>(nIndex);
+    m_boardSetting->nTopologicalMode = static_cast<std::uint8_t>(nIndex);
     const bool bBoard2 = nIndex == 2;
     m_ui.q_lbBoard2->setVisible(bBoard2);
     for (QCheckBox* pBox : {m_ui.q_ckPort2_1, m_ui.q_ckPort2_2, m_ui.q_ckPort2_3, m_ui.q_ckPort2_4})
@@ -454,7 +451,7 @@ void QFactoryConfiguration_Konica::slot_SaveWidth()
 {
     unsigned int unWidth = 0;
     if (FieldValue(m_ui.q_sbWidth, kMmPerInch / ShownPerInch() / 100.0, 0, kMaxUInt8, &unWidth))
-        m_pBoardSetting->nWidth = static_cast<std::uint8_t>(unWidth);
+        m_boardSetting->nWidth = static_cast<std::uint8_t>(unWidth);
 }
 
 void QFactoryConfiguration_Konica::slot_SaveColorSpace() {}
@@ -464,8 +461,8 @@ void QFactoryConfiguration_Konica::slot_SaveAngle() {}
 
 void QFactoryConfiguration_Konica::slot_SaveWhiteNumber()
 {
-    if (m_pBoardSetting)
-        m_pBoardSetting->nWhiteInkNum = static_cast<std::uint8_t>(m_ui.q_comBoxWhiteNumber->currentIndex());
+    if (m_boardSetting)
+        m_boardSetting->nWhiteInkNum = static_cast<std::uint8_t>(m_ui.q_comBoxWhiteNumber->currentIndex());
 }
 
 void QFactoryConfiguration_Konica::slot_SaveColorNumOfCoat() {}
@@ -474,27 +471,27 @@ void QFactoryConfiguration_Konica::slot_SavePrintResolution()
 {
     QDoubleSpinBox* pBox = m_ui.q_sbPrintResolution;
     // Every distance is kept in dots of this resolution: without one the page could not start.
-    if (m_pBoardSetting && m_fields.Changed(pBox) && pBox->value() == 0) {
+    if (m_boardSetting && m_fields.Changed(pBox) && pBox->value() == 0) {
         m_fields.Refuse(pBox);
         emit signal_ErrorMessage(2, tr("Please enter a print resolution above 0 dpi!"), QString());
         return;
     }
     unsigned int unResolution = 0;
     if (FieldValue(pBox, 1.0, 1, kMaxUInt32, &unResolution))
-        m_pBoardSetting->nPrintResolution = unResolution;
+        m_boardSetting->nPrintResolution = unResolution;
 }
 
 void QFactoryConfiguration_Konica::slot_SavePlatformDistanceX()
 {
     unsigned int unDots = 0;
     if (DotsOf(m_ui.q_sbPlatformDistanceX, &unDots))
-        m_pBoardSetting->nPlatformDisX = unDots;
+        m_boardSetting->nPlatformDisX = unDots;
 }
 
 void QFactoryConfiguration_Konica::slot_SavePlatformDistanceY()
 {
     QDoubleSpinBox* pBox = m_ui.q_sbPlatformDistanceY;
-    if (!m_pBoardSetting || !m_fields.Changed(pBox))
+    if (!m_boardSetting || !m_fields.Changed(pBox))
         return;
     const double dStored = m_pCfgParam->get_FlatSpaceY();
     const double dInches = pBox->value() / ShownPerInch();
@@ -512,7 +509,7 @@ void QFactoryConfiguration_Konica::slot_SaveYResolution()
 {
     unsigned int unResolution = 0;
     if (FieldValue(m_ui.q_sbYResolution, 1.0, 0, kMaxUInt32, &unResolution))
-        m_pBoardData->nYResolution = unResolution;
+        m_boardData->nYResolution = unResolution;
 }
 
 void QFactoryConfiguration_Konica::slot_SaveZDefaultLocation() {}
@@ -522,65 +519,64 @@ void QFactoryConfiguration_Konica::slot_SaveOriginEndBufferDistance()
 {
     unsigned int unDots = 0;
     if (DotsOf(m_ui.q_sbOriginEndBufferDistance, &unDots))
-        m_pBoardSetting->nOriginEndBufferDis = unDots;
+        m_boardSetting->nOriginEndBufferDis = unDots;
 }
 
 void QFactoryConfiguration_Konica::slot_SaveEndBufferDistance()
 {
     unsigned int unDots = 0;
     if (DotsOf(m_ui.q_sbEndBufferDistance, &unDots))
-        m_pBoardSetting->nEndBufferDis = unDots;
+        m_boardSetting->nEndBufferDis = unDots;
 }
 
 void QFactoryConfiguration_Konica::slot_SaveHeadBoardNumber()
 {
     unsigned int unNumber = 0;
     if (FieldValue(m_ui.q_sbHeadBoardNumber, 1.0, 0, kMaxUInt8, &unNumber))
-        m_pBoardSetting->nHeadBoardNum = static_cast<std::uint8_t>(unNumber);
+        m_boardSetting->nHeadBoardNum = static_cast<std::uint8_t>(unNumber);
 }
 
 void QFactoryConfiguration_Konica::slot_SaveDoubleYLength() {}
 
 void QFactoryConfiguration_Konica::Slot_SaveParam()
 {
-    if (!m_pBoardSetting || !m_pBoardData)
+    if (!m_boardSetting || !m_boardData)
         return;
 
     // The board-data record is read afresh and only its Y resolution changed, so what the print
     // settings page wrote since set-up stays. The board setting is written inside that step, once
     // the read has succeeded: a board that cannot be read gets neither record.
-    const std::uint32_t unYResolution = m_pBoardData->nYResolution;
+    const std::uint32_t unYResolution = m_boardData->nYResolution;
     bool bSettingSaved = false;
     _BOARD_DATA boardData{};
-    const BoardDataResult dataResult = ModifyBoardData(
+    const BoardRecordResult dataResult = BoardDataRecord::Modify(
         [&](_BOARD_DATA& rec) {
-            bSettingSaved = SetBoardSetting(m_pBoardSetting.get()) != 0;
+            bSettingSaved = SetBoardSetting(&*m_boardSetting) != 0;
             rec.nYResolution = unYResolution;
         },
         &boardData);
 
-    if (dataResult == BoardDataResult::ReadFailed) {
+    if (dataResult == BoardRecordResult::ReadFailed) {
         emit signal_ErrorMessage(2, tr("Failed to read board data!"), QString());
         m_ui.q_lbTips->setText(tr("Failed to save parameter!"));
         return;
     }
 
     // Whether written or refused, the page now shows the record the board holds.
-    *m_pBoardData = boardData;
+    *m_boardData = boardData;
     ShowBoardData();
 
     if (!bSettingSaved) {
-        _BOARD_SETTING setting;
-        std::memset(&setting, 0, sizeof setting);
+        _BOARD_SETTING setting{};
         if (GetBoardSetting(&setting) != 0) {
             ApplyFixedBytes(setting);
-            *m_pBoardSetting = setting;
+            *m_boardSetting = setting;
             ShowFactorySettings();
             ShowExtendedSettings();
         }
     }
 
-    if (bSettingSaved && dataResult == BoardDataResult::Ok) {
+    if (bSettingSaved && dataResult == BoardRecordResult::Ok) {
         m_ui.q_lbTips->setText(tr("Success to save parameter,please restart machine!"));
     } else {
         m_ui.q_lbTips->setText(tr("Failed to save parameter!"));

@@ -6,12 +6,12 @@
 #include <QString>
 #include <QWidget>
 
-#include <memory>
+#include <JobPrintRecords.h>
+
+#include <optional>
 
 class QDoubleSpinBox;
 class QPrinterCfgParam;
-struct _BOARD_DATA;
-struct _BOARD_SETTING;
 
 // The Factory Config tab: the board's build settings (board-setting record and the Y resolution of
 // the board-data record), edited on the page's own copies and written to the board by Save; and the
@@ -114,7 +114,7 @@ private:
 
     Ui_tab_factoryConfiguration_Konica m_ui;
     QPrinterCfgParam* m_pCfgParam = nullptr;
-    std::unique_ptr<_BOARD_SETTING> m_pBoardSetting;
-    std::unique_ptr<_BOARD_DATA> m_pBoardData;
+    std::optional<_BOARD_SETTING> m_boardSetting;   // held once set-up has run
+    std::optional<_BOARD_DATA> m_boardData;
     NumberFields m_fields;
 };

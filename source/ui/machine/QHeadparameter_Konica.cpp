@@ -1,6 +1,7 @@
 #include "QHeadparameter_Konica.h"
 
 #include "EngineProtocol.h"
+#include "HeadRecords.h"
 #include "NumberFields.h"
 #include "QErrorString.h"
 #include "QPrinterCfgParam.h"
@@ -15,26 +16,16 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
-// GetRealTimeInfo2 masks of the two tables.
-constexpr int kMaskTemperatures = 32;
-constexpr int kMaskVoltages = 12;
+using namespace HeadLayout;
 
 constexpr int kMaxColors = 8;
-constexpr int kMaxPiecesPerHead = 4;
-constexpr int kBaseVoltagesPerHead = 4;   // values per head in the base-voltage answer
-constexpr int kSetTemperatureEntries = 20;
-constexpr int kVoltageEntries = 64;
 constexpr int kColumnWidth = 65;
 constexpr int kHeadsPerBoard = 8;
 constexpr int kAllHeads = 255;
-
-using HeadRecords = std::array<_REALTIME_INFO, JP_MAX_HEADS>;
 
 QString OneDecimal(double dValue)
 {
@@ -50,16 +41,6 @@ QString BoardValueText(double dValue)
 bool OutOfLimits(double dValue, double dMin, double dMax)
 {
     return !std::isfinite(dValue) || dValue > dMax || dValue < dMin;
-}
-
-// Reads the head records into zeroed buffers; the count is clamped to the records there are.
-bool ReadHeads(HeadRecords& heads, int& count, int mask)
-{
-    std::memset(static_cast<void*>(heads.data()), 0, sizeof(_REALTIME_INFO) * heads.size());
-    count = 0;
-    const bool bOk = GetRealTimeInfo2(heads.data(), &count, mask) != 0;
-    count = bOk ? std::clamp(count, 0, JP_MAX_HEADS) : 0;
-    return bOk;
 }
 
 // "2(KM1024)": the column and the head's name, which need not end within its 16 bytes.
@@ -157,7 +138,7 @@ int QHeadparameter_Konica::StoredHeadCount() const
 
 int QHeadparameter_Konica::PiecesPerHead() const
 {
-    return m_pPrinterCfg ? std::clamp(m_pPrinterCfg->get_PieceOfHead(), 1, kMaxPiecesPerHead) : 1;
+    return m_pPrinterCfg ? HeadLayout::PiecesPerHead(m_pPrinterCfg->get_PieceOfHead()) : 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -268,7 +249,7 @@ void QHeadparameter_Konica::slot_HeadVoltageChanged(int nRow, int nColumn)
     const int k = PiecesPerHead();
     if (!m_pPrinterCfg || nRow < 0 || nRow >= k || nColumn < 0)
         return;
-    const int nIndex = nColumn * k + nRow;
+    const int nIndex = VoltageEntry(nColumn, nRow, k);
     if (nIndex >= kVoltageEntries)
         return;
     CheckEditedCell(ui.q_tableVoltage, nRow, nColumn, m_pPrinterCfg->get_cVoltage(nIndex),
@@ -435,7 +416,7 @@ void QHeadparameter_Konica::maintainResponse(int nCommandID, _stuTransParam* pPa
         for (int head = 0; head < m_nHeadNum && !bStop; ++head) {
             for (int j = 0; j < k; ++j) {
                 double dValue = 0.0;
-                if (!pParam->GetDouble(&dValue, head * kBaseVoltagesPerHead + j)) {
+                if (!pParam->GetDouble(&dValue, BaseVoltageIndex(head, j))) {
                     strText = tr("Voltage reading is failed, --return Value is abnormal!");
                     bStop = true;
                     break;

@@ -1,5 +1,6 @@
 #include "QPrinterControl_Kenica.h"
 
+#include "BoardRecord.h"
 #include "EngineProtocol.h"
 #include "NumberFields.h"
 #include "QPrinterCfgParam.h"
@@ -16,7 +17,6 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -56,14 +56,8 @@ int QPrinterControl_Kenica::Initialize()
     }
 
     bool bRecordRead = false;
-    if (!m_pUserSetInfo) {
-        m_pUserSetInfo = new _USER_SET_INFO;
-        std::memset(m_pUserSetInfo, 0, sizeof(_USER_SET_INFO));
-    }
-    _USER_SET_INFO info;
-    std::memset(&info, 0, sizeof(info));
-    if (GetUserSetInfo(&info) != 0) {
-        *m_pUserSetInfo = info;
+    _USER_SET_INFO info{};
+    if (UserSetRecord::Read(info)) {
         bRecordRead = true;
         ShowInkSupplyOvertime(info.nInkSupplyOvertime == JP_USER_SET_INK_SUPPLY_ON);
     } else {
@@ -114,8 +108,6 @@ void QPrinterControl_Kenica::DeInitialize()
         m_pCfgParam->Release();
         m_pCfgParam = nullptr;
     }
-    delete m_pUserSetInfo;
-    m_pUserSetInfo = nullptr;
     delete m_pUpgradeDlg;
     m_pUpgradeDlg = nullptr;
 }
@@ -364,32 +356,32 @@ void QPrinterControl_Kenica::ShowInkSupplyOvertime(bool bOn)
 
 void QPrinterControl_Kenica::slot_InkSupplyOvertime(bool bOn)
 {
-    if (!m_pUserSetInfo)
+    if (!m_pCfgParam)
         return;
-    if (m_pUserSetInfo->nValidMark != JP_USER_SET_VALID_MARK) {
-        _USER_SET_INFO info;
-        std::memset(&info, 0, sizeof(info));
-        if (GetUserSetInfo(&info) == 0) {
-            // Without the board's record there is nothing to change: the box shows what it did.
-            ShowInkSupplyOvertime(!bOn);
-            emit signal_ErrorMessage(2, tr("Failed to read user set info!"), QString());
-            return;
+    // The board's current record with only the switch changed; the alarm is acknowledged only
+    // once the record could be read.
+    const auto edit = [bOn](_USER_SET_INFO& info) {
+        if (bOn) {
+            info.nInkSupplyOvertime = JP_USER_SET_INK_SUPPLY_ON;
+        } else {
+            // Clears an overtime alarm the board may be holding.
+            SendJetCommand(JP_JET_ACK_EVENT, int(JP_EVENT_INK_SUPPLY_OVERTIME));
+            info.nInkSupplyOvertime = 0;
         }
-        *m_pUserSetInfo = info;
-    }
-
-    const _USER_SET_INFO previous = *m_pUserSetInfo;
-    if (bOn) {
-        m_pUserSetInfo->nInkSupplyOvertime = JP_USER_SET_INK_SUPPLY_ON;
-    } else {
-        // Clears an overtime alarm the board may be holding.
-        SendJetCommand(JP_JET_ACK_EVENT, int(JP_EVENT_INK_SUPPLY_OVERTIME));
-        m_pUserSetInfo->nInkSupplyOvertime = 0;
-    }
-    if (SetUserSetInfo(m_pUserSetInfo) == 0) {
-        *m_pUserSetInfo = previous;
-        ShowInkSupplyOvertime(previous.nInkSupplyOvertime == JP_USER_SET_INK_SUPPLY_ON);
+    };
+    _USER_SET_INFO info{};
+    switch (UserSetRecord::Modify(edit, &info)) {
+    case BoardRecordResult::Ok:
+        return;
+    case BoardRecordResult::ReadFailed:
+        // Without the board's record there is nothing to change: the box shows what it did.
+        ShowInkSupplyOvertime(!bOn);
+        emit signal_ErrorMessage(2, tr("Failed to read user set info!"), QString());
+        return;
+    case BoardRecordResult::WriteFailed:
+        ShowInkSupplyOvertime(info.nInkSupplyOvertime == JP_USER_SET_INK_SUPPLY_ON);
         emit signal_ErrorMessage(2, tr("Failed to set Ink supply overtime function!"), QString());
+        return;
     }
 }
 

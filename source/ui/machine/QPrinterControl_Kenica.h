@@ -10,7 +10,6 @@ class QPrinterCfgParam;
 class QPushButton;
 class QUpgradeBiosDlg;
 class _stuTransParam;
-struct _USER_SET_INFO;
 
 // The Control Settings tab: jogs of the carriage, the belt or beam and the lift, stop, the jog
 // speeds and lengths, the board's ink-supply overtime switch and the board firmware upgrade.
@@ -86,7 +85,6 @@ private:
 
     Ui_tab_printerControl_Konica ui;
     QPrinterCfgParam* m_pCfgParam = nullptr;
-    _USER_SET_INFO* m_pUserSetInfo = nullptr;
     QString m_strFirmwareFile;
     QUpgradeBiosDlg* m_pUpgradeDlg = nullptr;
     // What each length field showed when it was filled or last stored: leaving a field

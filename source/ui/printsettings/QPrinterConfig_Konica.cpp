@@ -1,6 +1,6 @@
 #include "QPrinterConfig_Konica.h"
 
-#include "BoardDataRecord.h"
+#include "BoardRecord.h"
 #include "EngineProtocol.h"
 #include "NumberFields.h"
 #include "QPrinterCfgParam.h"
@@ -138,8 +138,7 @@ int QPrinterConfig_Konica::Initialize()
 
     // UV lamp power lives on the board only.
     unsigned word = 0;
-    if (GetUVStatus(&word) == 0) {
-        word = 0;
+    if (!UVStatusRecord::Read(word)) {
         emit signal_ErrorMessage(2, tr("Failed to read the UV lamp status from the board."), QString());
     }
     ShowLampPower(word);
@@ -155,8 +154,7 @@ int QPrinterConfig_Konica::Initialize()
         m_ui.q_sbMaximumTolerancePosition->setDecimals(kInchDecimals);
     m_ui.q_sbMaximumTolerancePosition->setRange(0, maxDeviation * ShownPerInch());
     _BOARD_DATA rec{};
-    if (!ReadBoardData(rec)) {
-        rec = _BOARD_DATA{};
+    if (!BoardDataRecord::Read(rec)) {
         emit signal_ErrorMessage(2, tr("Failed to read the board data."), QString());
     }
     ShowDoubleY(rec);
@@ -500,24 +498,27 @@ void QPrinterConfig_Konica::ShowLampPower(unsigned word)
 void QPrinterConfig_Konica::ChangeLampPower(unsigned onBit, unsigned fullBit, int nIndex)
 {
     unsigned word = 0;
-    if (GetUVStatus(&word) == 0) {
+    const auto edit = [&](unsigned& bits) {
+        switch (nIndex) {
+        case 0: bits &= ~onBit; break;
+        case 1: bits = (bits | onBit) & ~fullBit; break;
+        case 2: bits |= onBit | fullBit; break;
+        default: break;
+        }
+    };
+    switch (UVStatusRecord::Modify(edit, &word)) {
+    case BoardRecordResult::Ok:
+        m_shownUVStatus = word;
+        return;
+    case BoardRecordResult::ReadFailed:
         ShowLampPower(m_shownUVStatus);
         emit signal_ErrorMessage(2, tr("Failed to read the UV lamp status from the board."), QString());
         return;
-    }
-    switch (nIndex) {
-    case 0: word &= ~onBit; break;
-    case 1: word = (word | onBit) & ~fullBit; break;
-    case 2: word |= onBit | fullBit; break;
-    default: break;
-    }
-    if (SetUVStatus(word) == 0) {
+    case BoardRecordResult::WriteFailed:
         emit signal_ErrorMessage(2, tr("The board refused the UV lamp power."), QString());
-        unsigned now = 0;
-        ShowLampPower(GetUVStatus(&now) != 0 ? now : m_shownUVStatus);
+        ShowLampPower(word);
         return;
     }
-    m_shownUVStatus = word;
 }
 
 void QPrinterConfig_Konica::slot_UVLmapIntensityLChange(int nIndex)
@@ -548,15 +549,15 @@ void QPrinterConfig_Konica::ShowDoubleY(const _BOARD_DATA& rec)
 bool QPrinterConfig_Konica::ChangeBoardData(const std::function<void(_BOARD_DATA&)>& edit)
 {
     _BOARD_DATA rec{};
-    switch (ModifyBoardData(edit, &rec)) {
-    case BoardDataResult::Ok:
+    switch (BoardDataRecord::Modify(edit, &rec)) {
+    case BoardRecordResult::Ok:
         ShowDoubleY(rec);
         return true;
-    case BoardDataResult::ReadFailed:
+    case BoardRecordResult::ReadFailed:
         ShowDoubleY(m_shownBoardData);
         emit signal_ErrorMessage(2, tr("Failed to read the board data."), QString());
         return false;
-    case BoardDataResult::WriteFailed:
+    case BoardRecordResult::WriteFailed:
         ShowDoubleY(rec);
         emit signal_ErrorMessage(2, tr("The board refused the double Y axis setting."), QString());
         return false;

@@ -1,0 +1,7 @@
+#include "BoardRecord.h"
+
+std::mutex& BoardRecordLock()
+{
+    static std::mutex m;
+    return m;
+}
