@@ -1,10 +1,13 @@
 #pragma once
 
 #include "NumberFields.h"
+#include "PageSetup.h"
 #include "ui_tab_printerControl_Konica.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <memory>
 
 class QPrinterCfgParam;
 class QPushButton;
@@ -71,6 +74,7 @@ public slots:
     void slot_LoadUpgradeBoardFile();
 
 private:
+    void ConnectWidgets();
     void SendCommand(int nCommandID);
     // What a move or lift that the operator's stop ended reports; empty for other commands.
     QString StoppedText(int nCommandID) const;
@@ -85,10 +89,10 @@ private:
     bool FitsMovePulses(double dMm, bool bLift) const;
 
     Ui_tab_printerControl_Konica ui;
-    QPrinterCfgParam* m_pCfgParam = nullptr;
+    PageSetup m_pCfgParam{this};
     _USER_SET_INFO* m_pUserSetInfo = nullptr;
     QString m_strFirmwareFile;
-    QUpgradeBiosDlg* m_pUpgradeDlg = nullptr;
+    std::unique_ptr<QUpgradeBiosDlg> m_pUpgradeDlg;
     // What each length field showed when it was filled or last stored: leaving a field
     // unchanged stores nothing.
     NumberFields m_fields;
