@@ -221,8 +221,11 @@ void TestPagesSetup::secondSetupStoresNothingAndCallsOnce()
 
     m_program.reset(new ProgramFixture);
     QVERIFY(m_program->ok());
-    // Values a refill would put back to its first entry: a pass other than the first.
-    QVERIFY(m_program->store()->set_nPass(3));
+    // Values a refill would put back to its first entry: a pass and a calibration colour other
+    // than the first.
+    QPrinterCfgParam* store = m_program->store();
+    QVERIFY(store->set_nPass(3));
+    QVERIFY(store->setCalibrationSubType(2));
     StartBoard();
 
     Page page = MakePage(name);
@@ -234,6 +237,7 @@ void TestPagesSetup::secondSetupStoresNothingAndCallsOnce()
     QVERIFY(page.ready(page.initialize()));
     QVERIFY(page.widget->isEnabled());
     QCOMPARE(ReadBytes(ini), before);
+    QCOMPARE(store->getCalibrationSubType(), 2);
 
     m_requests = 0;
     jpsim::clearJournal();
