@@ -31,8 +31,8 @@ public:
     ~QPrinterControl_Kenica() override;
 
     // 1 when ready; 0 when the board's user-set record cannot be read (after its own alarm; the
-    // page is usable all the same) or when there is no settings store (the page stays disabled
-    // and sends nothing).
+    // page is usable all the same) or when the settings store cannot be had or reloaded (the
+    // page stays disabled and sends nothing). May run again: it refills and keeps its connections.
     int Initialize();
     // Safe to call more than once.
     void DeInitialize();
