@@ -97,11 +97,9 @@ public:
     template <typename Page>
     void attach(Page* page, std::function<bool(int)> owns)
     {
-        connect(page, SIGNAL(signal_ErrorMessage(int,QString,QString)), m_log,
-                SLOT(slot_ErrorMessage(int,QString,QString)));
-        if (page->metaObject()->indexOfSignal("signal_translateErrorCode(int,QString&)") >= 0)
-            connect(page, SIGNAL(signal_translateErrorCode(int,QString&)), m_quickPrint,
-                    SLOT(slot_translateErrorCode(int,QString&)));
+        connect(page, &Page::signal_ErrorMessage, m_log,
+                QOverload<int, QString, QString>::of(&QStatusMessage::slot_ErrorMessage));
+        connectTexts(page, 0);
         connect(page, &Page::signal_maintainRequest, this, [this](int id, _stuTransParam* p) {
             SentCommand c;
             c.id = id;
@@ -114,12 +112,22 @@ public:
             }
             sent << c;
         });
-        connect(page, SIGNAL(signal_maintainRequest(int,_stuTransParam*)), m_engine->spooler(),
-                SLOT(slot_maintain(int,_stuTransParam*)));
+        connect(page, &Page::signal_maintainRequest, m_engine->spooler(), &Spooler::slot_maintain);
         m_route = [page, owns](int id, _stuTransParam* p) {
             if (owns(id))
                 page->maintainResponse(id, p);
         };
+    }
+
+    // A page that asks for result texts gets them from the job page.
+    template <typename Page>
+    auto connectTexts(Page* page, int) -> decltype(&Page::signal_translateErrorCode, void())
+    {
+        connect(page, &Page::signal_translateErrorCode, m_quickPrint, &QQuickPrint::slot_translateErrorCode);
+    }
+    template <typename Page>
+    void connectTexts(Page*, long)
+    {
     }
 
     // A command as a page would send it, with a payload of that many doubles.

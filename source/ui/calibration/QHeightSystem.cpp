@@ -5,6 +5,7 @@
 #include "QPrinterCfgParam.h"
 #include "TransParam.h"
 
+#include <QPushButton>
 #include <QShowEvent>
 
 #include <cmath>
@@ -33,16 +34,9 @@ QHeightSystem::~QHeightSystem()
 
 int QHeightSystem::Initialize()
 {
-    if (!m_pCfgParam) {
-        int nErr = 0;
-        m_pCfgParam = QPrinterCfgParam::GetInstance(&nErr, 0);
-        if (!m_pCfgParam) {
-            // Nothing to show or store: the dialog stays unusable rather than half set up.
-            setEnabled(false);
-            return nErr != 0 ? nErr : QPrinterCfgParam::kErrSettings;
-        }
-    }
-    setEnabled(true);
+    if (const int nErr = m_pCfgParam.Acquire())
+        return nErr;
+    const PageSetup::Refill refill(m_pCfgParam);
 
     // A printer without a Y measuring position measures at 0.
     if (m_pCfgParam->get_PrinterType() == 1) {
@@ -53,20 +47,22 @@ int QHeightSystem::Initialize()
     }
     LoadValues();
 
-    if (!m_bConnected) {
-        m_bConnected = true;
-        connect(ui.Btn_Measure, SIGNAL(clicked(bool)), this, SLOT(slot_Measure()));
-        connect(ui.Btn_CancelPrint, SIGNAL(clicked(bool)), this, SLOT(slot_CancelPrint()));
-        connect(ui.Btn_StartPrint, SIGNAL(clicked(bool)), this, SLOT(accept()));
+    m_pCfgParam.ConnectOnce([this] {
+        using H = QHeightSystem;
+        PageSetup& w = m_pCfgParam;
+        w.Connect(ui.Btn_Measure, &QPushButton::clicked, this, &H::slot_Measure);
+        w.Connect(ui.Btn_CancelPrint, &QPushButton::clicked, this, &H::slot_CancelPrint);
+        w.Connect(ui.Btn_StartPrint, &QPushButton::clicked, this, &H::accept);
         // After the cancel slot, so that command 61 goes out before the dialog closes.
-        connect(ui.Btn_CancelPrint, SIGNAL(clicked(bool)), this, SLOT(reject()));
-        connect(ui.SB_HeadtoPaper, SIGNAL(editingFinished()), this, SLOT(slot_HeadtoPaperChanged()));
-        connect(ui.SB_ZSpeed, SIGNAL(editingFinished()), this, SLOT(slot_ZSpeedChanged()));
-        connect(ui.SB_DetectorHeight, SIGNAL(editingFinished()), this, SLOT(slot_DetectorHeightChanged()));
-        connect(ui.SB_PaperThick, SIGNAL(editingFinished()), this, SLOT(slot_PaperThickChanged()));
-        connect(ui.SB_XPosition, SIGNAL(editingFinished()), this, SLOT(slot_XPositionChanged()));
-        connect(ui.SB_YPosition, SIGNAL(editingFinished()), this, SLOT(slot_YPositionChanged()));
-    }
+        w.Connect(ui.Btn_CancelPrint, &QPushButton::clicked, this, &H::reject);
+        const auto left = &QAbstractSpinBox::editingFinished;
+        w.Connect(ui.SB_HeadtoPaper, left, this, &H::slot_HeadtoPaperChanged);
+        w.Connect(ui.SB_ZSpeed, left, this, &H::slot_ZSpeedChanged);
+        w.Connect(ui.SB_DetectorHeight, left, this, &H::slot_DetectorHeightChanged);
+        w.Connect(ui.SB_PaperThick, left, this, &H::slot_PaperThickChanged);
+        w.Connect(ui.SB_XPosition, left, this, &H::slot_XPositionChanged);
+        w.Connect(ui.SB_YPosition, left, this, &H::slot_YPositionChanged);
+    });
 
     ui.LB_Info->clear();
     return 0;
@@ -74,10 +70,7 @@ int QHeightSystem::Initialize()
 
 void QHeightSystem::DeInitialize()
 {
-    if (m_pCfgParam) {
-        m_pCfgParam->Release();
-        m_pCfgParam = nullptr;
-    }
+    m_pCfgParam.Release();
 }
 
 int QHeightSystem::exec()

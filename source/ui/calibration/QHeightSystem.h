@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NumberFields.h"
+#include "PageSetup.h"
 #include "ui_HeightSystem.h"
 
 #include <QDialog>
@@ -70,11 +71,10 @@ private:
     void LengthChanged(Length length);
 
     Ui_HeightSystem ui;
-    QPrinterCfgParam* m_pCfgParam = nullptr;
+    PageSetup m_pCfgParam{this};
     // What each box held after it was filled: leaving a box unchanged stores nothing.
     NumberFields m_fields;
     // Measurements sent and not answered yet, and those cancelled before their answer.
     int m_nMeasuring = 0;
     int m_nCancelled = 0;
-    bool m_bConnected = false;
 };

@@ -9,7 +9,10 @@
 #include <JobPrint.h>
 #include <JobPrintRecords.h>
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QThread>
@@ -123,17 +126,9 @@ QPrinterParamSetting_Konica::~QPrinterParamSetting_Konica()
 
 int QPrinterParamSetting_Konica::Initialize()
 {
-    int nErr = 0;
-    if (!m_pCfgParam)
-        m_pCfgParam = QPrinterCfgParam::GetInstance(&nErr, 0);
-    else
-        QPrinterCfgParam::ReloadInstance(&nErr, 0);
-    if (!m_pCfgParam || nErr != 0) {
-        // Values from no store would be stored back as if the operator had typed them.
-        setEnabled(false);
-        return nErr != 0 ? nErr : QPrinterCfgParam::kErrSettings;
-    }
-    setEnabled(true);
+    if (const int nErr = m_pCfgParam.Acquire())
+        return nErr;
+    const PageSetup::Refill refill(m_pCfgParam);
 
     int nGroup = 0;
     int nSpeed = 0;
@@ -167,39 +162,38 @@ int QPrinterParamSetting_Konica::Initialize()
     ui.q_lnStepLength->setText(QString::number(m_pCfgParam->get_nPassStepArray(ui.q_comboCurrentPass->currentIndex())));
     ui.q_sbStepFineTune->setRange(-1000.0, 1000.0);
 
-    if (!m_bConnected) {
-        connect(ui.q_lnTwoWay, SIGNAL(editingFinished()), this, SLOT(slot_TwoWayChange()));
-        connect(ui.q_sbLineWidth, SIGNAL(editingFinished()), this, SLOT(slot_LineWidthChange()));
-        connect(ui.q_lnStandardStep, SIGNAL(editingFinished()), this, SLOT(slot_StandardChange()));
-        connect(ui.q_comboCaliDpiSpeed, SIGNAL(currentIndexChanged(int)), this, SLOT(slot_DpiSpeedChange(int)));
-        connect(ui.q_comboCaliType, SIGNAL(currentIndexChanged(int)), this, SLOT(slot_CaliTypeChange(int)));
-        connect(ui.q_comboCaliColor, SIGNAL(currentIndexChanged(int)), this, SLOT(slot_CaliColorChange(int)));
-        connect(ui.q_comboCurrentPass, SIGNAL(currentIndexChanged(int)), this, SLOT(slot_ComBoxPassChange(int)));
-        connect(ui.q_lnStepLength, SIGNAL(editingFinished()), this, SLOT(slot_StepLengthChanged()));
-        connect(ui.q_btnCaliStep, SIGNAL(clicked()), this, SLOT(slot_SetStepLength()));
-        connect(ui.q_btnCaliPrint, SIGNAL(clicked(bool)), this, SLOT(slot_StartCalibrationPrint()));
-    }
-
     // The cells of the offset table belong to the colour the combo shows.
     InitOffsetTable(m_pCfgParam->get_CalibrateType(), qMax(0, ui.q_comboCaliColor->currentIndex()));
     InitVerticalTable();
     InitOverlapTable();
 
-    if (!m_bConnected) {
-        m_bConnected = true;
-        connect(ui.q_tableOffset, SIGNAL(cellChanged(int,int)), this, SLOT(slot_OffsetAdjustChanged(int,int)));
-        connect(ui.q_tableVertical, SIGNAL(cellChanged(int,int)), this, SLOT(slot_VerticalAdjustChanged(int,int)));
-        connect(ui.q_tableOverlap, SIGNAL(cellChanged(int,int)), this, SLOT(slot_OverlapAdjustChanged(int,int)));
-    }
+    m_pCfgParam.ConnectOnce([this] { ConnectWidgets(); });
     return 0;
+}
+
+void QPrinterParamSetting_Konica::ConnectWidgets()
+{
+    using P = QPrinterParamSetting_Konica;
+    PageSetup& w = m_pCfgParam;
+    const auto combo = QOverload<int>::of(&QComboBox::currentIndexChanged);
+    w.Connect(ui.q_lnTwoWay, &QLineEdit::editingFinished, this, &P::slot_TwoWayChange);
+    w.Connect(ui.q_sbLineWidth, &QAbstractSpinBox::editingFinished, this, &P::slot_LineWidthChange);
+    w.Connect(ui.q_lnStandardStep, &QLineEdit::editingFinished, this, &P::slot_StandardChange);
+    w.Connect(ui.q_comboCaliDpiSpeed, combo, this, &P::slot_DpiSpeedChange);
+    w.Connect(ui.q_comboCaliType, combo, this, &P::slot_CaliTypeChange);
+    w.Connect(ui.q_comboCaliColor, combo, this, &P::slot_CaliColorChange);
+    w.Connect(ui.q_comboCurrentPass, combo, this, &P::slot_ComBoxPassChange);
+    w.Connect(ui.q_lnStepLength, &QLineEdit::editingFinished, this, &P::slot_StepLengthChanged);
+    w.Connect(ui.q_btnCaliStep, &QPushButton::clicked, this, &P::slot_SetStepLength);
+    w.Connect(ui.q_btnCaliPrint, &QPushButton::clicked, this, &P::slot_StartCalibrationPrint);
+    w.Connect(ui.q_tableOffset, &QTableWidget::cellChanged, this, &P::slot_OffsetAdjustChanged);
+    w.Connect(ui.q_tableVertical, &QTableWidget::cellChanged, this, &P::slot_VerticalAdjustChanged);
+    w.Connect(ui.q_tableOverlap, &QTableWidget::cellChanged, this, &P::slot_OverlapAdjustChanged);
 }
 
 void QPrinterParamSetting_Konica::DeInitialize()
 {
-    if (m_pCfgParam) {
-        m_pCfgParam->Release();
-        m_pCfgParam = nullptr;
-    }
+    m_pCfgParam.Release();
 }
 
 // ---------------------------------------------------------------------------------------------

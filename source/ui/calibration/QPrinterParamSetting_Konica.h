@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NumberFields.h"
+#include "PageSetup.h"
 #include "ui_ParamSetting.h"
 
 #include <QString>
@@ -73,6 +74,7 @@ private:
     // configuration gives none.
     int OffsetEntry(int nType, int nColorIndex, int nColumn) const;
     int OffsetColumnCount(int nType) const;
+    void ConnectWidgets();
     // Colour channels, whites and varnishes together.
     int ChannelCount() const;
     // Header of a vertical or overlap column, by the channel it shows.
@@ -83,12 +85,11 @@ private:
                    const std::function<void(int)>& store);
 
     bool m_bCalibrating = false;
-    QPrinterCfgParam* m_pCfgParam = nullptr;
+    PageSetup m_pCfgParam{this};
     Ui_tab_ParamSetting_Konica ui;
     int m_nOffsetColumns = 0;
     // What the line width box showed after it was filled.
     NumberFields m_fields;
     // The operator stopped the running calibration print.
     bool m_bStopRequested = false;
-    bool m_bConnected = false;
 };

@@ -55,6 +55,9 @@ void ApplyFixedBytes(_BOARD_SETTING& setting)
     setting.ucFixed100 = 1;
 }
 
+// The record fields and Save, connected once both board records could be read.
+constexpr int kRecordFieldsStep = 1;
+
 } // namespace
 
 QFactoryConfiguration_Konica::QFactoryConfiguration_Konica(QWidget* parent) : QWidget(parent)
@@ -69,13 +72,10 @@ QFactoryConfiguration_Konica::~QFactoryConfiguration_Konica()
 
 int QFactoryConfiguration_Konica::Initialize()
 {
-    int nErr = 0;
-    m_pCfgParam = m_pCfgParam ? QPrinterCfgParam::ReloadInstance(&nErr, 0) : QPrinterCfgParam::GetInstance(&nErr, 0);
-    if (!m_pCfgParam) {
-        // Without the settings nothing here can be shown or stored.
-        setEnabled(false);
+    // 0 is this page's failure.
+    if (m_pCfgParam.Acquire() != 0)
         return 0;
-    }
+    const PageSetup::Refill refill(m_pCfgParam);
 
     m_boardSetting.emplace();
     m_boardData.emplace();
@@ -110,17 +110,16 @@ int QFactoryConfiguration_Konica::Initialize()
         m_ui.q_comBoxColorMode->addItem(m_pCfgParam->get_colorModeName(i).toUpper());
     m_ui.q_comBoxColorMode->setCurrentIndex(m_pCfgParam->get_CurrentColorMode());
 
-    const auto unique = static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection);
-    connect(m_ui.q_comBoxWhiteNumber, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &QFactoryConfiguration_Konica::slot_SaveWhiteNumber, unique);
-    connect(m_ui.pushBtn_FireFreq_Set, &QPushButton::clicked, this, &QFactoryConfiguration_Konica::Slot_SetFireFreq,
-            unique);
-    connect(m_ui.pushBtn_ColorDeep_Set, &QPushButton::clicked, this, &QFactoryConfiguration_Konica::Slot_SetColorDeep,
-            unique);
-    connect(m_ui.q_comBoxColorDeep, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &QFactoryConfiguration_Konica::slot_CurColorDeepChange, unique);
-    connect(m_ui.pushBtn_ColorMode_Set, &QPushButton::clicked, this, &QFactoryConfiguration_Konica::Slot_SetColorMode,
-            unique);
+    m_pCfgParam.ConnectOnce([this] {
+        using Page = QFactoryConfiguration_Konica;
+        PageSetup& w = m_pCfgParam;
+        const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
+        w.Connect(m_ui.q_comBoxWhiteNumber, indexChanged, this, &Page::slot_SaveWhiteNumber);
+        w.Connect(m_ui.pushBtn_FireFreq_Set, &QPushButton::clicked, this, &Page::Slot_SetFireFreq);
+        w.Connect(m_ui.pushBtn_ColorDeep_Set, &QPushButton::clicked, this, &Page::Slot_SetColorDeep);
+        w.Connect(m_ui.q_comBoxColorDeep, indexChanged, this, &Page::slot_CurColorDeepChange);
+        w.Connect(m_ui.pushBtn_ColorMode_Set, &QPushButton::clicked, this, &Page::Slot_SetColorMode);
+    });
 
     unsigned char grayMap[4] = {0, 0, 0, 0};
     int nUnused = 0;
@@ -155,7 +154,7 @@ int QFactoryConfiguration_Konica::Initialize()
     ShowExtendedSettings();
     ShowBoardData();
 
-    ConnectRecordFields();
+    m_pCfgParam.ConnectOnce([this] { ConnectRecordFields(); }, kRecordFieldsStep);
 
     m_ui.q_lbZDefaultPos->hide();
     m_ui.q_sbZDefaultLocation->hide();
@@ -167,50 +166,41 @@ int QFactoryConfiguration_Konica::Initialize()
 void QFactoryConfiguration_Konica::ConnectRecordFields()
 {
     using Page = QFactoryConfiguration_Konica;
-    const auto unique = static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection);
+    PageSetup& w = m_pCfgParam;
     const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
 
-    connect(m_ui.q_ckUseGrateEncoder, &QAbstractButton::clicked, this, &Page::slot_UseGrateEncoderChecked, unique);
-    connect(m_ui.q_ckUseServoEncoder, &QAbstractButton::clicked, this, &Page::slot_UseServoEncoderChecked, unique);
-    connect(m_ui.q_ckCarOnTheRight, &QAbstractButton::clicked, this, &Page::slot_CarOnTheRightChecked, unique);
-    connect(m_ui.q_ckSupportZaxisMeasure, &QAbstractButton::clicked, this, &Page::slot_SupportZaxisMeasureChecked,
-            unique);
-    connect(m_ui.q_comBoxColor, indexChanged, this, &Page::slot_CurColorChange, unique);
-    connect(m_ui.q_comBoxGroup, indexChanged, this, &Page::slot_CurGroupChange, unique);
-    connect(m_ui.q_comBoxHeadType, indexChanged, this, &Page::slot_CurHeadType, unique);
-    connect(m_ui.q_sbWidth, &QAbstractSpinBox::editingFinished, this, &Page::slot_SaveWidth, unique);
-    connect(m_ui.q_sbPrintResolution, &QAbstractSpinBox::editingFinished, this, &Page::slot_SavePrintResolution,
-            unique);
-    connect(m_ui.q_sbPlatformDistanceX, &QAbstractSpinBox::editingFinished, this, &Page::slot_SavePlatformDistanceX,
-            unique);
-    connect(m_ui.q_sbPlatformDistanceY, &QAbstractSpinBox::editingFinished, this, &Page::slot_SavePlatformDistanceY,
-            unique);
-    connect(m_ui.q_sbYResolution, &QAbstractSpinBox::editingFinished, this, &Page::slot_SaveYResolution, unique);
-    connect(m_ui.q_sbOriginEndBufferDistance, &QAbstractSpinBox::editingFinished, this,
-            &Page::slot_SaveOriginEndBufferDistance, unique);
-    connect(m_ui.q_sbEndBufferDistance, &QAbstractSpinBox::editingFinished, this, &Page::slot_SaveEndBufferDistance,
-            unique);
-    connect(m_ui.q_sbHeadBoardNumber, &QAbstractSpinBox::editingFinished, this, &Page::slot_SaveHeadBoardNumber,
-            unique);
-    connect(m_ui.q_ckPort1, &QAbstractButton::clicked, this, &Page::slot_Port1Checked, unique);
-    connect(m_ui.q_ckPort2, &QAbstractButton::clicked, this, &Page::slot_Port2Checked, unique);
-    connect(m_ui.q_ckPort3, &QAbstractButton::clicked, this, &Page::slot_Port3Checked, unique);
-    connect(m_ui.q_ckPort4, &QAbstractButton::clicked, this, &Page::slot_Port4Checked, unique);
-    connect(m_ui.q_ckPort2_1, &QAbstractButton::clicked, this, &Page::slot_Port2_1Checked, unique);
-    connect(m_ui.q_ckPort2_2, &QAbstractButton::clicked, this, &Page::slot_Port2_2Checked, unique);
-    connect(m_ui.q_ckPort2_3, &QAbstractButton::clicked, this, &Page::slot_Port2_3Checked, unique);
-    connect(m_ui.q_ckPort2_4, &QAbstractButton::clicked, this, &Page::slot_Port2_4Checked, unique);
-    connect(m_ui.q_comBoxGratingResolution, indexChanged, this, &Page::slot_CurGratingResolutionChange, unique);
-    connect(m_ui.q_comBoxTopologicalMode, indexChanged, this, &Page::slot_CurTopologicalModeChange, unique);
-    connect(m_ui.Btn_SaveParam, &QAbstractButton::clicked, this, &Page::Slot_SaveParam, unique);
+    w.Connect(m_ui.q_ckUseGrateEncoder, &QAbstractButton::clicked, this, &Page::slot_UseGrateEncoderChecked);
+    w.Connect(m_ui.q_ckUseServoEncoder, &QAbstractButton::clicked, this, &Page::slot_UseServoEncoderChecked);
+    w.Connect(m_ui.q_ckCarOnTheRight, &QAbstractButton::clicked, this, &Page::slot_CarOnTheRightChecked);
+    w.Connect(m_ui.q_ckSupportZaxisMeasure, &QAbstractButton::clicked, this, &Page::slot_SupportZaxisMeasureChecked);
+    w.Connect(m_ui.q_comBoxColor, indexChanged, this, &Page::slot_CurColorChange);
+    w.Connect(m_ui.q_comBoxGroup, indexChanged, this, &Page::slot_CurGroupChange);
+    w.Connect(m_ui.q_comBoxHeadType, indexChanged, this, &Page::slot_CurHeadType);
+    w.Connect(m_ui.q_sbWidth, &QAbstractSpinBox::editingFinished, this, &Page::slot_SaveWidth);
+    w.Connect(m_ui.q_sbPrintResolution, &QAbstractSpinBox::editingFinished, this, &Page::slot_SavePrintResolution);
+    w.Connect(m_ui.q_sbPlatformDistanceX, &QAbstractSpinBox::editingFinished, this, &Page::slot_SavePlatformDistanceX);
+    w.Connect(m_ui.q_sbPlatformDistanceY, &QAbstractSpinBox::editingFinished, this, &Page::slot_SavePlatformDistanceY);
+    w.Connect(m_ui.q_sbYResolution, &QAbstractSpinBox::editingFinished, this, &Page::slot_SaveYResolution);
+    w.Connect(m_ui.q_sbOriginEndBufferDistance, &QAbstractSpinBox::editingFinished, this,
+              &Page::slot_SaveOriginEndBufferDistance);
+    w.Connect(m_ui.q_sbEndBufferDistance, &QAbstractSpinBox::editingFinished, this, &Page::slot_SaveEndBufferDistance);
+    w.Connect(m_ui.q_sbHeadBoardNumber, &QAbstractSpinBox::editingFinished, this, &Page::slot_SaveHeadBoardNumber);
+    w.Connect(m_ui.q_ckPort1, &QAbstractButton::clicked, this, &Page::slot_Port1Checked);
+    w.Connect(m_ui.q_ckPort2, &QAbstractButton::clicked, this, &Page::slot_Port2Checked);
+    w.Connect(m_ui.q_ckPort3, &QAbstractButton::clicked, this, &Page::slot_Port3Checked);
+    w.Connect(m_ui.q_ckPort4, &QAbstractButton::clicked, this, &Page::slot_Port4Checked);
+    w.Connect(m_ui.q_ckPort2_1, &QAbstractButton::clicked, this, &Page::slot_Port2_1Checked);
+    w.Connect(m_ui.q_ckPort2_2, &QAbstractButton::clicked, this, &Page::slot_Port2_2Checked);
+    w.Connect(m_ui.q_ckPort2_3, &QAbstractButton::clicked, this, &Page::slot_Port2_3Checked);
+    w.Connect(m_ui.q_ckPort2_4, &QAbstractButton::clicked, this, &Page::slot_Port2_4Checked);
+    w.Connect(m_ui.q_comBoxGratingResolution, indexChanged, this, &Page::slot_CurGratingResolutionChange);
+    w.Connect(m_ui.q_comBoxTopologicalMode, indexChanged, this, &Page::slot_CurTopologicalModeChange);
+    w.Connect(m_ui.Btn_SaveParam, &QAbstractButton::clicked, this, &Page::Slot_SaveParam);
 }
 
 void QFactoryConfiguration_Konica::DeInitialize()
 {
-    if (m_pCfgParam) {
-        m_pCfgParam->Release();
-        m_pCfgParam = nullptr;
-    }
+    m_pCfgParam.Release();
     m_boardSetting.reset();
     m_boardData.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NumberFields.h"
+#include "PageSetup.h"
 #include "ui_FactoryConfiguration.h"
 
 #include <QString>
@@ -113,7 +114,7 @@ private:
     void ConnectRecordFields();
 
     Ui_tab_factoryConfiguration_Konica m_ui;
-    QPrinterCfgParam* m_pCfgParam = nullptr;
+    PageSetup m_pCfgParam{this};
     std::optional<_BOARD_SETTING> m_boardSetting;   // held once set-up has run
     std::optional<_BOARD_DATA> m_boardData;
     NumberFields m_fields;

@@ -93,18 +93,16 @@ int QAbout::Initialize()
     if (nListResult != 0)
         return nListResult;
 
-    if (m_printerList.PrinterCount() != 0)
+    if (m_printerList.PrinterCount() != 0) {
+        QAbstractItemModel* pOld = ui.q_listviewPrinter->model();
         ui.q_listviewPrinter->setModel(new StringListModel(m_printerList.ListedPrinterNames(), this));
-
-    m_pMessage = new ParvexMessage();
-
-    int nCode = 0;
-    m_pPrinterCfg = QPrinterCfgParam::GetInstance(&nCode, 0);
-    if (!m_pPrinterCfg) {
-        // Without its settings the page offers nothing.
-        setEnabled(false);
-        return nCode != 0 ? nCode : QPrinterCfgParam::kErrSettings;
+        if (pOld && pOld->parent() == this)
+            delete pOld;
     }
+
+    if (const int nCode = m_pPrinterCfg.Acquire())
+        return nCode;
+    const PageSetup::Refill refill(m_pPrinterCfg);
 
     ui.q_lbSystemVersion->setText(QLatin1String(kSoftwareVersion));
     UpdatePrinterPanel(true);
@@ -123,25 +121,23 @@ int QAbout::Initialize()
 
     LoadAlarmLog();
 
-    connect(ui.q_listviewPrinter, &QListView::clicked, this, &QAbout::slot_ChoicePrinter);
-    connect(ui.q_btnSetupPrinter, &QPushButton::clicked, this, &QAbout::slot_SetupPrinter);
-    connect(ui.q_btnOperlogogExport, &QPushButton::clicked, this, &QAbout::slot_LogExport);
-    connect(ui.q_btnAlarmMGT, &QPushButton::clicked, this, &QAbout::slot_ErrLogsExport);
-    connect(ui.q_btnClearErrLogs, &QPushButton::clicked, this, &QAbout::slot_ClearErrLogs);
+    m_pPrinterCfg.ConnectOnce([this] {
+        PageSetup& w = m_pPrinterCfg;
+        w.Connect(ui.q_listviewPrinter, &QListView::clicked, this, &QAbout::slot_ChoicePrinter);
+        w.Connect(ui.q_btnSetupPrinter, &QPushButton::clicked, this, &QAbout::slot_SetupPrinter);
+        w.Connect(ui.q_btnOperlogogExport, &QPushButton::clicked, this, &QAbout::slot_LogExport);
+        w.Connect(ui.q_btnAlarmMGT, &QPushButton::clicked, this, &QAbout::slot_ErrLogsExport);
+        w.Connect(ui.q_btnClearErrLogs, &QPushButton::clicked, this, &QAbout::slot_ClearErrLogs);
+    });
 
     m_nSystemOfUnit = m_pPrinterCfg->get_systemofunit();
     ui.q_lbTotalPrintedLen->setText(LengthText(m_pPrinterCfg->get_totalprintedlength(), 0));
-    return nCode;
+    return 0;
 }
 
 int QAbout::DeInitialize()
 {
-    delete m_pMessage;
-    m_pMessage = nullptr;
-    if (m_pPrinterCfg) {
-        m_pPrinterCfg->Release();
-        m_pPrinterCfg = nullptr;
-    }
+    m_pPrinterCfg.Release();
     return 0;
 }
 
@@ -249,11 +245,11 @@ void QAbout::slot_InchAndMMChanged()
 
 int QAbout::ShowMessage(QString title, QString text, int mode)
 {
-    if (!m_pMessage)
-        return 0;
-    m_pMessage->SetMessage(title, text, mode);
-    m_pMessage->SetYesButtonText(tr("OK"));
-    return m_pMessage->exec();
+    // Top-level, as a window of its own.
+    ParvexMessage message;
+    message.SetMessage(title, text, mode);
+    message.SetYesButtonText(tr("OK"));
+    return message.exec();
 }
 
 bool QAbout::CopyLogFile(const QString& name, const QString& sourceFolder, const QString& targetFolder)

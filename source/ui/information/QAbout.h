@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageSetup.h"
 #include "QPrinterListReader.h"
 #include "ui_tab_about.h"
 
@@ -9,7 +10,6 @@
 #include <QTextStream>
 #include <QWidget>
 
-class ParvexMessage;
 class QPrinterCfgParam;
 
 // The information page: the printer in use (picture, name, characteristics), the printers of
@@ -29,9 +29,9 @@ public:
 
     // 0 when ready. A printer list that cannot be read (204, 205) leaves the page as
     // constructed; a settings store that cannot be had leaves it disabled and returns the
-    // store's code. Call once.
+    // store's code. May run again: it refills the page and keeps its connections.
     int Initialize();
-    // Deletes the message dialog and gives the settings reference back; always 0.
+    // Gives the settings reference back; always 0.
     int DeInitialize();
 
     // Reads Printerlist.xml (the printer in use and the printers offered); 0, 204 or 205.
@@ -87,8 +87,7 @@ private:
     void ReportFailure(const QString& strText);
 
     Ui_tab_about ui;
-    ParvexMessage* m_pMessage = nullptr;
-    QPrinterCfgParam* m_pPrinterCfg = nullptr;
+    PageSetup m_pPrinterCfg{this};
     QPrinterListReader m_printerList;
     int m_nChoiceRow = -1;
     int m_nSystemOfUnit = 0;

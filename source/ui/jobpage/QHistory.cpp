@@ -160,12 +160,11 @@ void QHistory::slot_Export()
 
     // No spreadsheet program can be driven here, so the history goes out as a text table.
     const QString strPath = TextExportPath(strChosen);
-    auto* pTips = new ParvexMessage();
-    pTips->SetMessage(tr("Export Tips"), tr("Excel is not detected, the export file will be saved as text-based format."),
-                      ParvexMessage::OneButton);
-    pTips->SetYesButtonText(tr("OK"));
-    pTips->exec();
-    delete pTips;
+    ParvexMessage tips;
+    tips.SetMessage(tr("Export Tips"), tr("Excel is not detected, the export file will be saved as text-based format."),
+                    ParvexMessage::OneButton);
+    tips.SetYesButtonText(tr("OK"));
+    tips.exec();
 
     WriteTextExport(strPath);
 }

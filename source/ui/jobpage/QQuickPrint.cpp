@@ -170,7 +170,7 @@ int QQuickPrint::Initialize()
     ui.q_chkCentered->hide();
 
     if (!m_pMessageDlg)
-        m_pMessageDlg = new ParvexMessage;
+        m_pMessageDlg = std::make_unique<ParvexMessage>();
 
     if (!m_pEstimatedInk) {
         m_pEstimatedInk = new ShowEstimatedInk;
@@ -251,8 +251,8 @@ int QQuickPrint::Initialize()
 
     int nResult = 0;
     if (!m_pUpgradeBiosDlg) {
-        // No parent: a top-level window of its own, deleted by DeInitialize.
-        m_pUpgradeBiosDlg = new QUpgradeBiosDlg();
+        // No parent: a top-level window of its own.
+        m_pUpgradeBiosDlg = std::make_unique<QUpgradeBiosDlg>();
         nResult = m_pUpgradeBiosDlg->Initialize();
         if (nResult != 0)
             emit signal_ErrorMessage(210, QStringLiteral("QUpgradedialog::Initialize"), QString());
@@ -286,13 +286,10 @@ void QQuickPrint::DeInitialize()
 {
     delete m_pHistoryDlg;
     m_pHistoryDlg = nullptr;
-    delete m_pMessageDlg;
-    m_pMessageDlg = nullptr;
+    m_pMessageDlg.reset();
     delete m_pEstimatedInk;
     m_pEstimatedInk = nullptr;
-    // Top-level, without a parent: nothing else would delete it.
-    delete m_pUpgradeBiosDlg;
-    m_pUpgradeBiosDlg = nullptr;
+    m_pUpgradeBiosDlg.reset();
 
     if (m_strPrnFolder != m_strPrnFolderAtStart) {
         QSettings registry(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("WBParvex"));

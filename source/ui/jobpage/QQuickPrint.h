@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
+
 class ParvexMessage;
 class QAction;
 class QHistory;
@@ -353,7 +355,7 @@ private:
     Ui_WBParvexClass* m_pUi;
     QPrinterCfgParam* m_pCfgParam = nullptr;
     QPrinterStatus* m_pPrinterStatus = nullptr;
-    ParvexMessage* m_pMessageDlg = nullptr;
+    std::unique_ptr<ParvexMessage> m_pMessageDlg;
     ShowEstimatedInk* m_pEstimatedInk = nullptr;
     int m_nSystemOfUnit = 0;
     QThread* m_pPreviewThread = nullptr;
@@ -387,7 +389,7 @@ private:
     // That job was recorded when the link came back; its own answers are still on their way.
     bool m_bLateEndDue = false;
     QHistory* m_pHistoryDlg = nullptr;
-    QUpgradeBiosDlg* m_pUpgradeBiosDlg = nullptr;
+    std::unique_ptr<QUpgradeBiosDlg> m_pUpgradeBiosDlg;
     QString m_strChannelColor[8];
     int m_nChannelCount = 0;
     // Bit 0 set: the barrel is ready. Unknown (-1) until the board reports the barrels.

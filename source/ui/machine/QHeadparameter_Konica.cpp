@@ -10,6 +10,7 @@
 #include <JobPrint.h>
 #include <JobPrintRecords.h>
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -84,16 +85,8 @@ QHeadparameter_Konica::~QHeadparameter_Konica()
 
 int QHeadparameter_Konica::Initialize()
 {
-    int nErr = 0;
-    if (!m_pPrinterCfg)
-        m_pPrinterCfg = QPrinterCfgParam::GetInstance(&nErr, 0);
-    else
-        m_pPrinterCfg = QPrinterCfgParam::ReloadInstance(&nErr, 0);
-    if (!m_pPrinterCfg) {
-        // Nothing to show and nowhere to store: the page stays out of use.
-        setEnabled(false);
-        return nErr != 0 ? nErr : QPrinterCfgParam::kErrSettings;
-    }
+    if (const int nErr = m_pPrinterCfg.Acquire())
+        return nErr;
     if (!m_pErrorString) {
         m_pErrorString = QErrorString::GetInstance();
         if (!m_pErrorString) {
@@ -104,27 +97,32 @@ int QHeadparameter_Konica::Initialize()
         }
     }
 
+    const PageSetup::Refill refill(m_pPrinterCfg);
     InitTemperatureTable();
     InitVoltageTable();
 
-    connect(ui.q_tableTemperature, SIGNAL(cellChanged(int,int)), this, SLOT(slot_HeadTemperatureChanged(int,int)));
-    connect(ui.q_tableVoltage, SIGNAL(cellChanged(int,int)), this, SLOT(slot_HeadVoltageChanged(int,int)));
-    connect(ui.q_btnReadTemp, SIGNAL(clicked(bool)), this, SLOT(slot_ReadTemperature()));
-    connect(ui.q_btnWriteTemp, SIGNAL(clicked(bool)), this, SLOT(slot_WriteTemperature()));
-    connect(ui.q_btnReadVoltage, SIGNAL(clicked(bool)), this, SLOT(slot_ReadBaseVoltage()));
-    connect(ui.q_btnWriteVoltage, SIGNAL(clicked(bool)), this, SLOT(slot_WriteAdjustVoltage()));
-    connect(ui.pushBtn_OpenWave, SIGNAL(clicked(bool)), this, SLOT(slot_LoadWaveFile()));
-    connect(ui.pushBtn_WriteWave, SIGNAL(clicked(bool)), this, SLOT(slot_WriteWave()));
-    connect(ui.pushBtn_WriteAllWave, SIGNAL(clicked(bool)), this, SLOT(slot_WriteWaveAll()));
-    return nErr;
+    m_pPrinterCfg.ConnectOnce([this] {
+        using P = QHeadparameter_Konica;
+        PageSetup& w = m_pPrinterCfg;
+        w.Connect(ui.q_tableTemperature, &QTableWidget::cellChanged, this, &P::slot_HeadTemperatureChanged);
+        w.Connect(ui.q_tableVoltage, &QTableWidget::cellChanged, this, &P::slot_HeadVoltageChanged);
+        const auto clicked = [this, &w](QAbstractButton* button, void (P::*slot)()) {
+            w.Connect(button, &QAbstractButton::clicked, this, slot);
+        };
+        clicked(ui.q_btnReadTemp, &P::slot_ReadTemperature);
+        clicked(ui.q_btnWriteTemp, &P::slot_WriteTemperature);
+        clicked(ui.q_btnReadVoltage, &P::slot_ReadBaseVoltage);
+        clicked(ui.q_btnWriteVoltage, &P::slot_WriteAdjustVoltage);
+        clicked(ui.pushBtn_OpenWave, &P::slot_LoadWaveFile);
+        clicked(ui.pushBtn_WriteWave, &P::slot_WriteWave);
+        clicked(ui.pushBtn_WriteAllWave, &P::slot_WriteWaveAll);
+    });
+    return 0;
 }
 
 void QHeadparameter_Konica::DeInitialize()
 {
-    if (m_pPrinterCfg) {
-        m_pPrinterCfg->Release();
-        m_pPrinterCfg = nullptr;
-    }
+    m_pPrinterCfg.Release();
     if (m_pErrorString) {
         m_pErrorString->Release();
         m_pErrorString = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageSetup.h"
 #include "ui_tab_headParameter_Konica.h"
 
 #include <QString>
@@ -72,7 +73,7 @@ private:
     void CheckEditedCell(QTableWidget* pTable, int nRow, int nColumn, double dOld, double dMin, double dMax,
                          const std::function<void(double)>& store);
 
-    QPrinterCfgParam* m_pPrinterCfg = nullptr;
+    PageSetup m_pPrinterCfg{this};
     QErrorString* m_pErrorString = nullptr;
     Ui_tab_headParameter_Konica ui;
     int m_nHeadNum = 0;

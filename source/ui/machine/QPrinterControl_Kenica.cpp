@@ -10,8 +10,11 @@
 #include <JobPrint.h>
 #include <JobPrintRecords.h>
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QSpinBox>
 
 #include <algorithm>
 #include <cfloat>
@@ -44,16 +47,10 @@ QPrinterControl_Kenica::~QPrinterControl_Kenica()
 
 int QPrinterControl_Kenica::Initialize()
 {
-    int nErr = 0;
-    if (!m_pCfgParam)
-        m_pCfgParam = QPrinterCfgParam::GetInstance(&nErr, 0);
-    else
-        QPrinterCfgParam::ReloadInstance(&nErr, 0);
-    if (!m_pCfgParam) {
-        // Nothing to show and nowhere to store: the page stays out of use.
-        setEnabled(false);
+    // 0 is this page's failure.
+    if (m_pCfgParam.Acquire() != 0)
         return 0;
-    }
+    const PageSetup::Refill refill(m_pCfgParam);
 
     bool bRecordRead = false;
     _USER_SET_INFO info{};
@@ -76,40 +73,47 @@ int QPrinterControl_Kenica::Initialize()
     ui.q_editMediumThickness->setText(LengthText(m_pCfgParam->get_fPaperThick() * kMmPerInch));
 
     if (!m_pUpgradeDlg) {
-        m_pUpgradeDlg = new QUpgradeBiosDlg();
+        // Top-level, as a window of its own.
+        m_pUpgradeDlg = std::make_unique<QUpgradeBiosDlg>();
         m_pUpgradeDlg->Initialize();
     }
 
-    // After the widgets are filled, so that filling them stores nothing.
-    connect(ui.q_editMediumThickness, SIGNAL(editingFinished()), this, SLOT(slot_PaperThickChanged()));
-    connect(ui.q_lnMoveLength, SIGNAL(editingFinished()), this, SLOT(slot_MoveLengthChange()));
-    connect(ui.q_sbMoveSpeedLevel, SIGNAL(valueChanged(int)), this, SLOT(slot_SaveMoveSpeedIndex(int)));
-    connect(ui.q_sbCarHeightSpeed, SIGNAL(valueChanged(int)), this, SLOT(slot_SaveCarHeightSpeedIndex(int)));
-    connect(ui.q_sbMoveLen, SIGNAL(editingFinished()), this, SLOT(slot_SaveZMoveLen()));
-    connect(ui.q_btBack, SIGNAL(clicked(bool)), this, SLOT(slot_BeamOrBeltMoveBack()));
-    connect(ui.q_btForward, SIGNAL(clicked(bool)), this, SLOT(slot_BeamOrBeltMoveForward()));
-    connect(ui.q_btLeft, SIGNAL(clicked(bool)), this, SLOT(slot_CarMoveLeft()));
-    connect(ui.q_btRight, SIGNAL(clicked(bool)), this, SLOT(slot_CarMoveRight()));
-    connect(ui.q_btMoveStop, SIGNAL(clicked(bool)), this, SLOT(slot_StopMove()));
-    connect(ui.q_btMoveup, SIGNAL(clicked(bool)), this, SLOT(slot_CarLift()));
-    connect(ui.q_btMovedown, SIGNAL(clicked(bool)), this, SLOT(slot_CarLower()));
-    connect(ui.q_btMeasureMedium, SIGNAL(clicked(bool)), this, SLOT(Slot_MeasureMedium()));
-    connect(ui.q_btUpdateBoard, SIGNAL(clicked(bool)), this, SLOT(Slot_UpdateBoard()));
-    connect(ui.checkBox_InkSupplyOvertime, SIGNAL(clicked(bool)), this, SLOT(slot_InkSupplyOvertime(bool)));
-    connect(ui.q_btLoadFile, SIGNAL(clicked(bool)), this, SLOT(slot_LoadUpgradeBoardFile()));
+    m_pCfgParam.ConnectOnce([this] { ConnectWidgets(); });
 
     ui.groupBox_MeasureWidth->hide();
     return bRecordRead ? 1 : 0;
 }
 
+void QPrinterControl_Kenica::ConnectWidgets()
+{
+    using P = QPrinterControl_Kenica;
+    PageSetup& w = m_pCfgParam;
+    w.Connect(ui.q_editMediumThickness, &QLineEdit::editingFinished, this, &P::slot_PaperThickChanged);
+    w.Connect(ui.q_lnMoveLength, &QLineEdit::editingFinished, this, &P::slot_MoveLengthChange);
+    w.Connect(ui.q_sbMoveSpeedLevel, QOverload<int>::of(&QSpinBox::valueChanged), this, &P::slot_SaveMoveSpeedIndex);
+    w.Connect(ui.q_sbCarHeightSpeed, QOverload<int>::of(&QSpinBox::valueChanged), this,
+              &P::slot_SaveCarHeightSpeedIndex);
+    w.Connect(ui.q_sbMoveLen, &QAbstractSpinBox::editingFinished, this, &P::slot_SaveZMoveLen);
+    const auto clicked = [this, &w](QAbstractButton* button, void (P::*slot)()) {
+        w.Connect(button, &QAbstractButton::clicked, this, slot);
+    };
+    clicked(ui.q_btBack, &P::slot_BeamOrBeltMoveBack);
+    clicked(ui.q_btForward, &P::slot_BeamOrBeltMoveForward);
+    clicked(ui.q_btLeft, &P::slot_CarMoveLeft);
+    clicked(ui.q_btRight, &P::slot_CarMoveRight);
+    clicked(ui.q_btMoveStop, &P::slot_StopMove);
+    clicked(ui.q_btMoveup, &P::slot_CarLift);
+    clicked(ui.q_btMovedown, &P::slot_CarLower);
+    clicked(ui.q_btMeasureMedium, &P::Slot_MeasureMedium);
+    clicked(ui.q_btUpdateBoard, &P::Slot_UpdateBoard);
+    clicked(ui.q_btLoadFile, &P::slot_LoadUpgradeBoardFile);
+    w.Connect(ui.checkBox_InkSupplyOvertime, &QAbstractButton::clicked, this, &P::slot_InkSupplyOvertime);
+}
+
 void QPrinterControl_Kenica::DeInitialize()
 {
-    if (m_pCfgParam) {
-        m_pCfgParam->Release();
-        m_pCfgParam = nullptr;
-    }
-    delete m_pUpgradeDlg;
-    m_pUpgradeDlg = nullptr;
+    m_pCfgParam.Release();
+    m_pUpgradeDlg.reset();
 }
 
 // ---------------------------------------------------------------------------------------------

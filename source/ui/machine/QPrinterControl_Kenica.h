@@ -1,10 +1,13 @@
 #pragma once
 
 #include "NumberFields.h"
+#include "PageSetup.h"
 #include "ui_tab_printerControl_Konica.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <memory>
 
 class QPrinterCfgParam;
 class QPushButton;
@@ -27,8 +30,8 @@ public:
     ~QPrinterControl_Kenica() override;
 
     // 1 when ready; 0 when the board's user-set record cannot be read (after its own alarm; the
-    // page is usable all the same) or when there is no settings store (the page stays disabled
-    // and sends nothing).
+    // page is usable all the same) or when the settings store cannot be had or reloaded (the
+    // page stays disabled and sends nothing). May run again: it refills and keeps its connections.
     int Initialize();
     // Safe to call more than once.
     void DeInitialize();
@@ -70,6 +73,7 @@ public slots:
     void slot_LoadUpgradeBoardFile();
 
 private:
+    void ConnectWidgets();
     void SendCommand(int nCommandID);
     // What a move or lift that the operator's stop ended reports; empty for other commands.
     QString StoppedText(int nCommandID) const;
@@ -84,9 +88,9 @@ private:
     bool FitsMovePulses(double dMm, bool bLift) const;
 
     Ui_tab_printerControl_Konica ui;
-    QPrinterCfgParam* m_pCfgParam = nullptr;
+    PageSetup m_pCfgParam{this};
     QString m_strFirmwareFile;
-    QUpgradeBiosDlg* m_pUpgradeDlg = nullptr;
+    std::unique_ptr<QUpgradeBiosDlg> m_pUpgradeDlg;
     // What each length field showed when it was filled or last stored: leaving a field
     // unchanged stores nothing.
     NumberFields m_fields;

@@ -106,15 +106,9 @@ void QPrinterConfig_Konica::SetLengthBox(QDoubleSpinBox* box, double minInch, do
 
 int QPrinterConfig_Konica::Initialize()
 {
-    if (!m_pCfgParam) {
-        int nErr = 0;
-        m_pCfgParam = QPrinterCfgParam::GetInstance(&nErr, 0);
-        if (!m_pCfgParam) {
-            // Nothing here works without the settings.
-            setEnabled(false);
-            return nErr != 0 ? nErr : QPrinterCfgParam::kErrSettings;
-        }
-    }
+    if (const int nErr = m_pCfgParam.Acquire())
+        return nErr;
+    const PageSetup::Refill refill(m_pCfgParam);
     QPrinterCfgParam* cfg = m_pCfgParam;
     const bool mm = InMillimetres();
 
@@ -244,7 +238,7 @@ int QPrinterConfig_Konica::Initialize()
     m_fields.Fill(m_ui.q_sbStirInterval, cfg->get_StirInterval());
 
     UpdateWhiteVarnishUI();
-    ConnectWidgets();
+    m_pCfgParam.ConnectOnce([this] { ConnectWidgets(); });
     return 0;
 }
 
@@ -253,9 +247,9 @@ void QPrinterConfig_Konica::ConnectWidgets()
     using P = QPrinterConfig_Konica;
     const auto edited = [this](QObject* w, void (P::*slot)()) {
         if (auto* box = qobject_cast<QAbstractSpinBox*>(w))
-            connect(box, &QAbstractSpinBox::editingFinished, this, slot);
+            m_pCfgParam.Connect(box, &QAbstractSpinBox::editingFinished, this, slot);
         else
-            connect(static_cast<QLineEdit*>(w), &QLineEdit::editingFinished, this, slot);
+            m_pCfgParam.Connect(static_cast<QLineEdit*>(w), &QLineEdit::editingFinished, this, slot);
     };
     edited(m_ui.q_sbCycleTime, &P::slot_SaveCycleTime);
     edited(m_ui.q_sbCycleInterval, &P::slot_SaveCycleInterval);
@@ -291,7 +285,7 @@ void QPrinterConfig_Konica::ConnectWidgets()
     edited(m_ui.q_sbBarWidth, &P::slot_SaveBarWidth);
 
     const auto clicked = [this](QAbstractButton* b, void (P::*slot)(bool)) {
-        connect(b, &QAbstractButton::clicked, this, slot);
+        m_pCfgParam.Connect(b, &QAbstractButton::clicked, this, slot);
     };
     clicked(m_ui.q_rdbWhite, &P::slot_IsWhiteChecked);
     clicked(m_ui.q_rdbVarnish, &P::slot_IsVarnishChecked);
@@ -320,7 +314,7 @@ void QPrinterConfig_Konica::ConnectWidgets()
     clicked(m_ui.q_ckEquivalentToImage, &P::slot_IsEquivalentToImageChecked);
 
     const auto chosen = [this](QComboBox* c, void (P::*slot)(int)) {
-        connect(c, QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot);
+        m_pCfgParam.Connect(c, QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot);
     };
     chosen(m_ui.q_comBoxInkLevel, &P::slot_InkLevelChecked);
     chosen(m_ui.q_comBoxXDiv, &P::slot_XDivChange);
@@ -333,16 +327,14 @@ void QPrinterConfig_Konica::ConnectWidgets()
     chosen(m_ui.q_comBoxStandardColor, &P::slot_BaseColorChanged);
     chosen(m_ui.q_comBoxDotSize, &P::slot_DotSizeChanged);
 
-    connect(m_ui.q_listCMYK, &QListWidget::itemChanged, this, &P::slot_EnableColorListSelection);
-    connect(m_ui.q_listColorsChoose, &QListWidget::itemChanged, this, &P::slot_WhiteOrVarnishOnColorListSelection);
+    m_pCfgParam.Connect(m_ui.q_listCMYK, &QListWidget::itemChanged, this, &P::slot_EnableColorListSelection);
+    m_pCfgParam.Connect(m_ui.q_listColorsChoose, &QListWidget::itemChanged, this,
+                        &P::slot_WhiteOrVarnishOnColorListSelection);
 }
 
 void QPrinterConfig_Konica::DeInitialize()
 {
-    if (m_pCfgParam) {
-        m_pCfgParam->Release();
-        m_pCfgParam = nullptr;
-    }
+    m_pCfgParam.Release();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NumberFields.h"
+#include "PageSetup.h"
 #include "ui_PrinterConfig.h"
 
 #include <JobPrintRecords.h>
@@ -163,7 +164,7 @@ private:
     void ConnectWidgets();
 
     Ui_tab_printConfig_Konica m_ui;
-    QPrinterCfgParam* m_pCfgParam = nullptr;
+    PageSetup m_pCfgParam{this};
     NumberFields m_fields;
     // The double-Y fields as last shown: the board's record, read at set-up and after each write.
     _BOARD_DATA m_shownBoardData{};

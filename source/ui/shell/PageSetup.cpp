@@ -1,0 +1,33 @@
+#include "PageSetup.h"
+
+#include "QPrinterCfgParam.h"
+
+#include <QWidget>
+
+int PageSetup::Acquire()
+{
+    int nErr = 0;
+    if (!m_store)
+        m_store = QPrinterCfgParam::GetInstance(&nErr, 0);
+    else
+        QPrinterCfgParam::ReloadInstance(&nErr, 0);
+    // A failed reload leaves the store emptied to its defaults: as unusable as none.
+    const int nCode = !m_store || nErr != 0 ? (nErr != 0 ? nErr : QPrinterCfgParam::kErrSettings) : 0;
+    m_page->setEnabled(nCode == 0);
+    return nCode;
+}
+
+void PageSetup::Release()
+{
+    if (m_store) {
+        m_store->Release();
+        m_store = nullptr;
+    }
+}
+
+PageSetup::Refill::Refill(const PageSetup& setup)
+{
+    m_blockers.reserve(setup.m_senders.size());
+    for (QObject* sender : setup.m_senders)
+        m_blockers.emplace_back(sender);
+}

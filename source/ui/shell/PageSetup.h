@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <vector>
+
+class QPrinterCfgParam;
+class QWidget;
+
+// What every page does when it is set up, held in one place: it takes the settings store (or
+// reloads it when it already holds one) or stays disabled; it connects its widgets once however
+// often it is set up; and it refills them with those widgets silent, so that filling stores
+// nothing. The page uses it like the store pointer it holds and gives the store back with
+// Release() or when the page goes.
+class PageSetup
+{
+public:
+    explicit PageSetup(QWidget* page) : m_page(page) {}
+    ~PageSetup() { Release(); }
+    PageSetup(const PageSetup&) = delete;
+    PageSetup& operator=(const PageSetup&) = delete;
+
+    // 0 with the page enabled, or the store's code with the page disabled: a page set up without
+    // its settings would show and store defaults as if the operator had chosen them.
+    int Acquire();
+    void Release();
+
+    QPrinterCfgParam* operator->() const { return m_store; }
+    operator QPrinterCfgParam*() const { return m_store; }
+
+    // Runs wire() the first time only; the connections made there stay for the page's life. A
+    // page that connects some widgets only once they can be used numbers those steps (0 to 31).
+    template <typename Wire>
+    void ConnectOnce(Wire&& wire, int step = 0)
+    {
+        const unsigned bit = 1u << step;
+        if (m_connected & bit)
+            return;
+        m_connected |= bit;
+        wire();
+    }
+
+    // A connection whose sender is silenced while the page refills.
+    template <typename Sender, typename Signal, typename Receiver, typename Slot>
+    void Connect(Sender* sender, Signal signal, Receiver* receiver, Slot slot)
+    {
+        QObject::connect(sender, signal, receiver, slot);
+        if (std::find(m_senders.begin(), m_senders.end(), sender) == m_senders.end())
+            m_senders.push_back(sender);
+    }
+
+    // While it lives, the widgets the page listens to send nothing.
+    class Refill
+    {
+    public:
+        explicit Refill(const PageSetup& setup);
+        Refill(const Refill&) = delete;
+        Refill& operator=(const Refill&) = delete;
+
+    private:
+        std::vector<QSignalBlocker> m_blockers;
+    };
+
+private:
+    QWidget* m_page;
+    QPrinterCfgParam* m_store = nullptr;
+    unsigned m_connected = 0;
+    std::vector<QObject*> m_senders;
+};
