@@ -58,7 +58,7 @@ int QHeightSystem::Initialize()
         connect(ui.Btn_Measure, SIGNAL(clicked(bool)), this, SLOT(slot_Measure()));
         connect(ui.Btn_CancelPrint, SIGNAL(clicked(bool)), this, SLOT(slot_CancelPrint()));
         connect(ui.Btn_StartPrint, SIGNAL(clicked(bool)), this, SLOT(accept()));
-        // After the cancel slot, so that command 61 goes out before the dialog closes.
+        // After the cancel slot, so that the cancel goes out before the dialog closes.
         connect(ui.Btn_CancelPrint, SIGNAL(clicked(bool)), this, SLOT(reject()));
         connect(ui.SB_HeadtoPaper, SIGNAL(editingFinished()), this, SLOT(slot_HeadtoPaperChanged()));
         connect(ui.SB_ZSpeed, SIGNAL(editingFinished()), this, SLOT(slot_ZSpeedChanged()));

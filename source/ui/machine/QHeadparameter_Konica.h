@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class CommandTextTable;
 class QErrorString;
 class QLabel;
 class QPrinterCfgParam;
@@ -62,6 +63,7 @@ public slots:
     void slot_WriteWaveAll();
 
 private:
+    static const CommandTextTable& Texts();
     void SendDoubles(int nCommandID, int nCount);
     void SendWave(int nHeadIndex);
     // Heads the store describes, at most the records a board call carries.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class CommandTextTable;
 class QPrinterCfgParam;
 class QPushButton;
 class QUpgradeBiosDlg;
@@ -71,9 +72,8 @@ public slots:
     void slot_LoadUpgradeBoardFile();
 
 private:
+    static const CommandTextTable& Texts();
     void SendCommand(int nCommandID);
-    // What a move or lift that the operator's stop ended reports; empty for other commands.
-    QString StoppedText(int nCommandID) const;
     // Puts the ink-supply box back without running its slot.
     void ShowInkSupplyOvertime(bool bOn);
     // Shows a length as "12.50mm".
