@@ -353,12 +353,12 @@ void QHeadparameter_Konica::slot_WriteWaveAll()
 const CommandTextTable& QHeadparameter_Konica::Texts()
 {
     static const CommandTexts rows[] = {
-        {WB_CMD_READ_TEMPERATURE, QT_TR_NOOP("Reading temperature..."), QT_TR_NOOP("Temperature reading is successfully."),
-         QT_TR_NOOP("Temperature reading is failed!--%1"), nullptr},
-        {WB_CMD_WRITE_TEMPERATURE, QT_TR_NOOP("Writing temperature..."), QT_TR_NOOP("Temperature writing is successfully."),
-         QT_TR_NOOP("Temperature writing is failed!--%1"), nullptr},
-        {WB_CMD_READ_BASE_VOLTAGE, QT_TR_NOOP("Reading Voltage offset..."), QT_TR_NOOP("Voltage reading is successfully."),
-         QT_TR_NOOP("Voltage reading is failed!--%1"), nullptr},
+        {WB_CMD_READ_TEMPERATURE, QT_TR_NOOP("Reading temperature..."),
+         QT_TR_NOOP("Temperature reading is successfully."), QT_TR_NOOP("Temperature reading is failed!--%1"), nullptr},
+        {WB_CMD_WRITE_TEMPERATURE, QT_TR_NOOP("Writing temperature..."),
+         QT_TR_NOOP("Temperature writing is successfully."), QT_TR_NOOP("Temperature writing is failed!--%1"), nullptr},
+        {WB_CMD_READ_BASE_VOLTAGE, QT_TR_NOOP("Reading Voltage offset..."),
+         QT_TR_NOOP("Voltage reading is successfully."), QT_TR_NOOP("Voltage reading is failed!--%1"), nullptr},
         {WB_CMD_WRITE_ADJUST_VOLTAGE, QT_TR_NOOP("Writing Voltage adjust value..."),
          QT_TR_NOOP("Voltage writing is successfully."), QT_TR_NOOP("Voltage writing is failed!--%1"), nullptr},
         {WB_CMD_READ_WAVEFORM, QT_TR_NOOP("Reading waveform..."), nullptr, nullptr, nullptr},
