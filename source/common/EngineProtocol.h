@@ -5,22 +5,66 @@
 // are the board library's own (JP_STATUS_*, JP_MSG_* in JobPrint.h) and are used from there.
 
 // Maintenance command ids (first argument of the engine's command request and its answer).
+// Ids named RESERVED do no work in this program: the engine answers them unchanged or keeps them
+// pending until a stop. Ids no code uses are left unnamed.
 enum WB_CMD
 {
     WB_CMD_CAR_MOVE_LEFT = 0,
     WB_CMD_CAR_MOVE_RIGHT = 1,
     WB_CMD_BELT_MOVE_BACK = 2,
     WB_CMD_BELT_MOVE_FORWARD = 3,
+    WB_CMD_BELT_SLOW_SPEED = 4,
     WB_CMD_CAR_LIFT = 5,
     WB_CMD_CAR_LOWER = 6,
+    WB_CMD_CAR_ADJUST_HEIGHT = 7,
+    WB_CMD_MEASURE_MEDIA = 8,
+    WB_CMD_AUTO_CLEAN = 10,
+    WB_CMD_PRESS_INK = 11,
+    WB_CMD_WIPE_HEADS = 12,
+    WB_CMD_PRESS_INK_2 = 13, // a second id of the same action
+    WB_CMD_WET_HEADS = 14,
     WB_CMD_IDLE_SPRAY = 15,
+    WB_CMD_RESERVED_16 = 16,
+    WB_CMD_RESERVED_17 = 17,
+    WB_CMD_RESERVED_18 = 18,
+    WB_CMD_RESERVED_19 = 19,
+    WB_CMD_RESERVED_20 = 20,
+    WB_CMD_RESERVED_21 = 21,
+    WB_CMD_LOAD_INK = 24,
     WB_CMD_READ_TEMPERATURE = 25,
     WB_CMD_WRITE_TEMPERATURE = 26,
+    WB_CMD_RESERVED_30 = 30,
+    WB_CMD_SET_NEGATIVE_PRESSURE = 31,
+    WB_CMD_HEAD_VOLTAGE = 32, // its answer clears the voltage notice
     WB_CMD_READ_BASE_VOLTAGE = 33,
     WB_CMD_WRITE_ADJUST_VOLTAGE = 34,
+    WB_CMD_READ_WAVEFORM = 35,
+    WB_CMD_WRITE_WAVEFORM = 36,
+    WB_CMD_RESERVED_37 = 37,
+    WB_CMD_RESERVED_38 = 38,
+    WB_CMD_RESERVED_40 = 40,
     WB_CMD_STOP_MOVE = 41,
+    WB_CMD_SET_STEP_SPEED = 42,
+    WB_CMD_READ_HEAD_INFO = 43,
     WB_CMD_KEEP_WET = 44,
+    WB_CMD_RESERVED_45 = 45,
+    WB_CMD_RESERVED_46 = 46,
+    WB_CMD_RESERVED_47 = 47,
+    WB_CMD_RESERVED_48 = 48,
+    WB_CMD_RESERVED_49 = 49,
+    WB_CMD_RESERVED_50 = 50,
+    WB_CMD_RESERVED_51 = 51,
+    WB_CMD_RESERVED_52 = 52,
+    WB_CMD_RESERVED_53 = 53,
+    WB_CMD_RESERVED_54 = 54,
+    WB_CMD_RESERVED_55 = 55,
+    WB_CMD_RESERVED_56 = 56,
+    WB_CMD_RESERVED_57 = 57,
+    WB_CMD_RESERVED_58 = 58,
+    WB_CMD_WHILE_PRINTING = 59,
+    WB_CMD_RESERVED_60 = 60,
     WB_CMD_CANCEL_MEASURE = 61,
+    WB_CMD_RESERVED_62 = 62,
     WB_CMD_MEASURE_HEIGHT = 63,
     WB_CMD_UPDATE_BOARD = 64,
     WB_CMD_WRITE_WAVE = 65,
@@ -115,7 +159,14 @@ struct EngineProtocol
         eErr_HeadBoard = 4030
     };
 
-    // A pending maintenance command that the operator's stop (41) ended is answered eErr_Moving
+    // Value 0 of a successful keep-wet answer.
+    enum eKeepWet
+    {
+        eKeepWet_Done = 100,
+        eKeepWet_LeftTray = 101
+    };
+
+    // A pending maintenance command that the operator's stop ended is answered eErr_Moving
     // with the stop's id in this result word; any other answer leaves the word 0.
     static constexpr int kEndedByWord = 1;
 

@@ -94,11 +94,13 @@ bool RealDo::dispatchCommand(int nCmdId, _stuTransParam* p)
     case WB_CMD_UPDATE_BOARD: return cmd_updateFirmware(p);
     case WB_CMD_WRITE_WAVE: return cmd_downloadWaveform(p);
     // Commands the board finishes on its own: they stay pending until a stop or a newer one.
-    case 37:
-    case 40:
-    case 45: case 46: case 47: case 48: case 49: case 50: case 51: case 52:
-    case 53: case 54: case 55: case 56: case 57: case 58: case 59: case 60:
-    case 62:
+    case WB_CMD_RESERVED_37:
+    case WB_CMD_RESERVED_40:
+    case WB_CMD_RESERVED_45: case WB_CMD_RESERVED_46: case WB_CMD_RESERVED_47: case WB_CMD_RESERVED_48:
+    case WB_CMD_RESERVED_49: case WB_CMD_RESERVED_50: case WB_CMD_RESERVED_51: case WB_CMD_RESERVED_52:
+    case WB_CMD_RESERVED_53: case WB_CMD_RESERVED_54: case WB_CMD_RESERVED_55: case WB_CMD_RESERVED_56:
+    case WB_CMD_RESERVED_57: case WB_CMD_RESERVED_58: case WB_CMD_WHILE_PRINTING: case WB_CMD_RESERVED_60:
+    case WB_CMD_RESERVED_62:
         return true;
     // Every other id, known or not, is answered at once with the request unchanged.
     default:

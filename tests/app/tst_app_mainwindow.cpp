@@ -7,6 +7,7 @@
 // to free shows up as a leak when the copy exits.
 
 #include "BoardMessageEvent.h"
+#include "EngineProtocol.h"
 #include "FileRead.h"
 #include "HeaderView.h"
 #include "JobPrintSim.h"
@@ -624,33 +625,89 @@ void TestMainWindow::maintenanceAnswers_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("labelText");
 
-    QTest::newRow("carriage move") << 0 << 0 << -1 << QStringList({"Carriage motion is finished."}) << 1 << "" << "";
+    QTest::newRow("carriage move") << int(WB_CMD_CAR_MOVE_LEFT) << 0 << -1
+                                   << QStringList({"Carriage motion is finished."}) << 1 << "" << "";
     QTest::newRow("belt move failed: text from the job page")
-        << 3 << 4026 << -1 << QStringList({"Belt motion is failed.\nFailed to step belt."}) << 1 << "" << "";
+        << int(WB_CMD_BELT_MOVE_FORWARD) << 4026 << -1 << QStringList({"Belt motion is failed.\nFailed to step belt."})
+        << 1 << "" << "";
     QTest::newRow("lift failed by a collision")
-        << 5 << 4015 << -1 << QStringList({"Carriage lifting is failed.\nCar collision detected.", "Car collision detected."})
-        << 2 << "" << "";
-    QTest::newRow("routed id without a text") << 16 << 0 << -1 << QStringList() << 1 << "" << "";
-    QTest::newRow("board upgrade failed") << 64 << 4011 << -1 << QStringList({"Upgrade board is failed."}) << 1 << "" << "";
-    QTest::newRow("spray while idle") << 15 << 0 << -1 << QStringList({"Cleaning spray is disabled."}) << 1 << "" << "";
+        << int(WB_CMD_CAR_LIFT) << 4015 << -1
+        << QStringList({"Carriage lifting is failed.\nCar collision detected.", "Car collision detected."}) << 2 << ""
+        << "";
+    QTest::newRow("routed id without a text") << int(WB_CMD_RESERVED_16) << 0 << -1 << QStringList() << 1 << "" << "";
+    QTest::newRow("board upgrade failed") << int(WB_CMD_UPDATE_BOARD) << 4011 << -1
+                                          << QStringList({"Upgrade board is failed."}) << 1 << "" << "";
+    QTest::newRow("spray while idle") << int(WB_CMD_IDLE_SPRAY) << 0 << -1
+                                      << QStringList({"Cleaning spray is disabled."}) << 1 << "" << "";
     QTest::newRow("spray while idle failed")
-        << 15 << 4028 << -1 << QStringList({"Cleaning spray command is failed.\nunknown error code"}) << 1 << "" << "";
+        << int(WB_CMD_IDLE_SPRAY) << 4028 << -1 << QStringList({"Cleaning spray command is failed.\nunknown error code"})
+        << 1 << "" << "";
     QTest::newRow("spray while idle, collision")
-        << 15 << 4015 << -1 << QStringList({"Cleaning spray command is failed.\nunknown error code"}) << 2 << "" << "";
-    QTest::newRow("waveform written") << 65 << 0 << 0 << QStringList() << 0 << "label_Notice" << "Upgrade Wave is finished.";
-    QTest::newRow("waveform failed") << 65 << 4003 << 0 << QStringList() << 0 << "label_Notice" << "Upgrade Wave is failed.";
-    QTest::newRow("height measured") << 63 << 0 << -1 << QStringList() << 0 << "LB_Info" << "measuring height is finished.";
-    QTest::newRow("height measuring failed") << 63 << 4002 << -1 << QStringList() << 0 << "LB_Info"
-                                             << "measuring height is failed.";
-    QTest::newRow("kept wet") << 44 << 0 << 100 << QStringList({"Print heads have been kept wet."}) << 1 << "" << "";
-    QTest::newRow("left tray") << 44 << 0 << 101 << QStringList({"Print heads has left tray."}) << 1 << "" << "";
-    QTest::newRow("keep wet, other value") << 44 << 0 << 102 << QStringList() << 0 << "" << "";
-    QTest::newRow("keep wet, no payload") << 44 << 0 << -1 << QStringList() << 0 << "" << "";
-    QTest::newRow("keep wet failed") << 44 << 4039 << 100 << QStringList({"keep wet operation failed."}) << 1 << "" << "";
-    QTest::newRow("stop carriage: no receiver") << 41 << 0 << -1 << QStringList() << 0 << "" << "";
-    QTest::newRow("cancel measuring: no receiver") << 61 << 0 << -1 << QStringList() << 0 << "" << "";
+        << int(WB_CMD_IDLE_SPRAY) << 4015 << -1 << QStringList({"Cleaning spray command is failed.\nunknown error code"})
+        << 2 << "" << "";
+    QTest::newRow("waveform written") << int(WB_CMD_WRITE_WAVE) << 0 << 0 << QStringList() << 0 << "label_Notice"
+                                      << "Upgrade Wave is finished.";
+    QTest::newRow("waveform failed") << int(WB_CMD_WRITE_WAVE) << 4003 << 0 << QStringList() << 0 << "label_Notice"
+                                     << "Upgrade Wave is failed.";
+    QTest::newRow("height measured") << int(WB_CMD_MEASURE_HEIGHT) << 0 << -1 << QStringList() << 0 << "LB_Info"
+                                     << "measuring height is finished.";
+    QTest::newRow("height measuring failed") << int(WB_CMD_MEASURE_HEIGHT) << 4002 << -1 << QStringList() << 0
+                                             << "LB_Info" << "measuring height is failed.";
+    QTest::newRow("kept wet") << int(WB_CMD_KEEP_WET) << 0 << int(EngineProtocol::eKeepWet_Done)
+                              << QStringList({"Print heads have been kept wet."}) << 1 << "" << "";
+    QTest::newRow("left tray") << int(WB_CMD_KEEP_WET) << 0 << int(EngineProtocol::eKeepWet_LeftTray)
+                               << QStringList({"Print heads has left tray."}) << 1 << "" << "";
+    QTest::newRow("keep wet, other value") << int(WB_CMD_KEEP_WET) << 0 << 102 << QStringList() << 0 << "" << "";
+    QTest::newRow("keep wet, no payload") << int(WB_CMD_KEEP_WET) << 0 << -1 << QStringList() << 0 << "" << "";
+    QTest::newRow("keep wet failed") << int(WB_CMD_KEEP_WET) << 4039 << int(EngineProtocol::eKeepWet_Done)
+                                     << QStringList({"keep wet operation failed."}) << 1 << "" << "";
+    QTest::newRow("stop carriage: no receiver") << int(WB_CMD_STOP_MOVE) << 0 << -1 << QStringList() << 0 << "" << "";
+    QTest::newRow("cancel measuring: no receiver")
+        << int(WB_CMD_CANCEL_MEASURE) << 0 << -1 << QStringList() << 0 << "" << "";
     QTest::newRow("negative id") << -3 << 0 << -1 << QStringList() << 0 << "" << "";
     QTest::newRow("id above 65") << 70 << 0 << -1 << QStringList() << 0 << "" << "";
+
+    // Every machine-control command with texts: one notice, its own text, the reason after it.
+    const struct
+    {
+        const char* name;
+        WB_CMD id;
+        const char* done;
+        const char* failed;
+    } control[] = {
+        {"carriage right", WB_CMD_CAR_MOVE_RIGHT, "Carriage motion is finished.", "Carriage motion is failed."},
+        {"belt back", WB_CMD_BELT_MOVE_BACK, "Belt motion is finished.", "Belt motion is failed."},
+        {"lift", WB_CMD_CAR_LIFT, "Carriage is Lifted upmost.", "Carriage lifting is failed."},
+        {"lower", WB_CMD_CAR_LOWER, "Carriage is lifted downmost.", "Carriage lifting is failed."},
+        {"measure media", WB_CMD_MEASURE_MEDIA, "measuring media is finished.", "measuring media is failed."},
+        {"auto clean", WB_CMD_AUTO_CLEAN, "Heads auto clean is finished.", "Heads auto clean is failed."},
+        {"press ink", WB_CMD_PRESS_INK, "Ink pressing is finished.", "Ink pressing is failed."},
+        {"press ink, second id", WB_CMD_PRESS_INK_2, "Ink pressing is finished.", "Ink pressing is failed."},
+        {"wipe heads", WB_CMD_WIPE_HEADS, "", "Heads wiping is failed."}, // its text is the marker
+        {"load ink", WB_CMD_LOAD_INK, "Loading ink successfully.", "Loading ink is failed."},
+        {"step speed", WB_CMD_SET_STEP_SPEED, "Set step speed finished.", "Set step speed failed."},
+    };
+    for (const auto& c : control) {
+        if (*c.done)
+            QTest::addRow("%s finished", c.name) << int(c.id) << 0 << -1 << QStringList({c.done}) << 1 << "" << "";
+        QTest::addRow("%s failed", c.name) << int(c.id) << 4002 << -1
+                                           << QStringList({QString::fromLatin1(c.failed) + "\nThe printer is in OFFLINE mode."})
+                                           << 1 << "" << "";
+    }
+    for (const WB_CMD id : {WB_CMD_BELT_SLOW_SPEED, WB_CMD_CAR_ADJUST_HEIGHT, WB_CMD_WET_HEADS})
+        QTest::addRow("control id %d without a text", int(id)) << int(id) << 4002 << -1 << QStringList() << 1 << "" << "";
+
+    // Head commands: the text in the group's label.
+    QTest::newRow("head information") << int(WB_CMD_READ_HEAD_INFO) << 0 << -1 << QStringList() << 0 << "label_Notice"
+                                      << "Upgrade Wave is finished.";
+    QTest::newRow("set temperatures failed") << int(WB_CMD_WRITE_TEMPERATURE) << 4002 << -1 << QStringList() << 0
+                                             << "q_lbTemperature" << "Temperature writing is failed!--unknown error code";
+    QTest::newRow("set temperatures") << int(WB_CMD_WRITE_TEMPERATURE) << 0 << -1 << QStringList() << 0
+                                      << "q_lbTemperature" << "Temperature writing is successfully.";
+    QTest::newRow("read base voltages failed") << int(WB_CMD_READ_BASE_VOLTAGE) << 4002 << -1 << QStringList() << 0
+                                               << "q_lbVoltage" << "Voltage reading is failed!--unknown error code";
+    QTest::newRow("set voltages") << int(WB_CMD_WRITE_ADJUST_VOLTAGE) << 0 << -1 << QStringList() << 0
+                                  << "q_lbVoltage" << "Voltage writing is successfully.";
 }
 
 void TestMainWindow::maintenanceAnswers()
@@ -671,7 +728,7 @@ void TestMainWindow::maintenanceAnswers()
     // The answer under test, then a marker answer: answers arrive in order, so once the marker
     // is shown the first has been handled.
     PostAnswer(command, result, intValue);
-    PostAnswer(12, 0, -1);
+    PostAnswer(WB_CMD_WIPE_HEADS, 0, -1);
     QTRY_VERIFY_WITH_TIMEOUT(PanelText(w.get()).contains(QLatin1String("Heads wiping is finished.")), kWaitMs);
 
     const QString added = PanelText(w.get()).mid(before.length());
@@ -703,7 +760,7 @@ void TestMainWindow::maintenanceRoundTrips()
     auto* param = new _stuTransParam;
     param->Init(1, _stuTransParam::TypeInt);
     param->SetInt(0, 0);
-    emit heads->signal_maintainRequest(65, param);
+    emit heads->signal_maintainRequest(WB_CMD_WRITE_WAVE, param);
     QTRY_COMPARE_WITH_TIMEOUT(heads->findChild<QLabel*>("label_Notice")->text(),
                               QStringLiteral("Upgrade Wave is failed."), kWaitMs);
 }

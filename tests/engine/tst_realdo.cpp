@@ -303,7 +303,7 @@ void tst_RealDo::startWithoutJobDoesNothing()
     QVERIFY(m_recorder->events.isEmpty());
 }
 
-// Command 37 has no end the monitor knows: it stays pending until a stop or a newer command.
+// A reserved command has no end the monitor knows: it stays pending until a stop or a newer command.
 void tst_RealDo::moveRefusedWhileACommandIsPending()
 {
     _stuTransParam p;
@@ -311,9 +311,9 @@ void tst_RealDo::moveRefusedWhileACommandIsPending()
     m_rd->slot_printEvent(ePipeline_printCompleted, &p);   // idle
     QVERIFY(m_rd->isConnectTimerActive());
 
-    send(37, 1);
+    send(WB_CMD_RESERVED_37, 1);
     QVERIFY(m_answers.isEmpty());
-    QCOMPARE(m_rd->pendingCommand(), 37);
+    QCOMPARE(m_rd->pendingCommand(), int(WB_CMD_RESERVED_37));
     QCOMPARE(m_rd->hardwareState(), int(RealDo::eHal_AsyncCommand));
     QVERIFY(!m_rd->isConnectTimerActive());
     QVERIFY(m_rd->isActMonitorActive());
@@ -321,16 +321,16 @@ void tst_RealDo::moveRefusedWhileACommandIsPending()
     send(WB_CMD_CAR_MOVE_LEFT, 2);
     send(WB_CMD_BELT_MOVE_FORWARD, 3);
     send(WB_CMD_KEEP_WET, 4);
-    QCOMPARE(m_answers, (QList<Answer>{{WB_CMD_CAR_MOVE_LEFT, 4001, 37, 2},
-                                       {WB_CMD_BELT_MOVE_FORWARD, 4001, 37, 3},
-                                       {WB_CMD_KEEP_WET, 0, 37, 4}}));
-    QCOMPARE(m_rd->pendingCommand(), 37);
+    QCOMPARE(m_answers, (QList<Answer>{{WB_CMD_CAR_MOVE_LEFT, 4001, WB_CMD_RESERVED_37, 2},
+                                       {WB_CMD_BELT_MOVE_FORWARD, 4001, WB_CMD_RESERVED_37, 3},
+                                       {WB_CMD_KEEP_WET, 0, WB_CMD_RESERVED_37, 4}}));
+    QCOMPARE(m_rd->pendingCommand(), int(WB_CMD_RESERVED_37));
 
     // The stop drops the pending command, which is answered at once, then answers itself.
     m_answers.clear();
     send(WB_CMD_STOP_MOVE, 5);
     QCOMPARE(m_answers.size(), 2);
-    QCOMPARE(m_answers.at(0), (Answer{37, 4001, -1, 4, WB_CMD_STOP_MOVE}));
+    QCOMPARE(m_answers.at(0), (Answer{WB_CMD_RESERVED_37, 4001, -1, 4, WB_CMD_STOP_MOVE}));
     QCOMPARE(m_answers.at(1).id, int(WB_CMD_STOP_MOVE));
     QCOMPARE(m_answers.at(1).pending, -1);
     QCOMPARE(m_answers.at(1).seq, 5);
@@ -351,17 +351,17 @@ void tst_RealDo::moveRefusedWhileACommandIsPending()
 
 void tst_RealDo::newerAsynchronousCommandDisplacesThePending()
 {
-    send(37, 1);
-    send(40, 2);
-    QCOMPARE(m_answers, (QList<Answer>{{37, 4001, 40, 2}}));
-    QCOMPARE(m_rd->pendingCommand(), 40);
+    send(WB_CMD_RESERVED_37, 1);
+    send(WB_CMD_RESERVED_40, 2);
+    QCOMPARE(m_answers, (QList<Answer>{{WB_CMD_RESERVED_37, 4001, WB_CMD_RESERVED_40, 2}}));
+    QCOMPARE(m_rd->pendingCommand(), int(WB_CMD_RESERVED_40));
     QVERIFY(m_rd->isActMonitorActive());
 }
 
 void tst_RealDo::asynchronousCommandOutsideIdleLeavesTheConnectTimer()
 {
     // Constructed, no print yet: the connect timer keeps running.
-    send(37, 1);
+    send(WB_CMD_RESERVED_37, 1);
     QCOMPARE(m_rd->hardwareState(), int(RealDo::eHal_Constructed));
     QVERIFY(m_rd->isConnectTimerActive());
 
@@ -369,7 +369,7 @@ void tst_RealDo::asynchronousCommandOutsideIdleLeavesTheConnectTimer()
     _stuTransParam p;
     p.Init(0, _stuTransParam::TypeInt);
     m_rd->slot_printEvent(ePipeline_printPrepare, &p);
-    send(40, 2);
+    send(WB_CMD_RESERVED_40, 2);
     send(WB_CMD_STOP_MOVE, 3);
     QCOMPARE(m_rd->hardwareState(), int(RealDo::eHal_Printing));
     QVERIFY(!m_rd->isConnectTimerActive());

@@ -2,6 +2,7 @@
 // board: moves, lifts and stop with their texts, the jog settings in printer.ini, the
 // ink-supply overtime switch in the board's user-set record, and the board upgrade.
 
+#include "EngineProtocol.h"
 #include "IniText.h"
 #include "MachineRig.h"
 #include "QPrinterControl_Kenica.h"
@@ -120,7 +121,7 @@ void TestMachineControl::start(const jpsim::Config& board)
     m_page = new QPrinterControl_Kenica(m_rig->window());
     connect(m_page, &QPrinterControl_Kenica::signal_ErrorMessage, this,
             [this](int level, QString text, QString) { m_texts << qMakePair(level, text); });
-    m_rig->attach(m_page, [](int id) { return (id >= 0 && id <= 8) || id == 64; });
+    m_rig->attach(m_page, [](int id) { return (id >= WB_CMD_CAR_MOVE_LEFT && id <= WB_CMD_MEASURE_MEDIA) || id == WB_CMD_UPDATE_BOARD; });
     m_nInit = m_page->Initialize();
     m_page->show();
 }
@@ -183,27 +184,27 @@ void TestMachineControl::buttons_data()
     const QString carMoving = QStringLiteral("Carriage is moving");
     const QString beltMoving = QStringLiteral("Belt or beam is moving");
     const QString lifting = QStringLiteral("carriage height is adjusting...");
-    QTest::newRow("left, finished") << "q_btLeft" << 0 << 1 << 2500 << 5 << "finish" << carMoving
+    QTest::newRow("left, finished") << "q_btLeft" << int(WB_CMD_CAR_MOVE_LEFT) << 1 << 2500 << 5 << "finish" << carMoving
                                     << "Carriage motion is finished.";
-    QTest::newRow("right, off line") << "q_btRight" << 1 << 2 << 2500 << 5 << "offline" << carMoving
+    QTest::newRow("right, off line") << "q_btRight" << int(WB_CMD_CAR_MOVE_RIGHT) << 2 << 2500 << 5 << "offline" << carMoving
                                      << "Carriage motion is failed.\n" + kOffline;
-    QTest::newRow("right, stopped") << "q_btRight" << 1 << 2 << 2500 << 5 << "stop" << carMoving
+    QTest::newRow("right, stopped") << "q_btRight" << int(WB_CMD_CAR_MOVE_RIGHT) << 2 << 2500 << 5 << "stop" << carMoving
                                     << "Carriage motion is stopped.";
-    QTest::newRow("back, finished") << "q_btBack" << 2 << 3 << 2500 << 3 << "finish" << beltMoving
+    QTest::newRow("back, finished") << "q_btBack" << int(WB_CMD_BELT_MOVE_BACK) << 3 << 2500 << 3 << "finish" << beltMoving
                                     << "Belt motion is finished.";
-    QTest::newRow("forward, off line") << "q_btForward" << 3 << 4 << 2500 << 3 << "offline" << beltMoving
+    QTest::newRow("forward, off line") << "q_btForward" << int(WB_CMD_BELT_MOVE_FORWARD) << 4 << 2500 << 3 << "offline" << beltMoving
                                        << "Belt motion is failed.\n" + kOffline;
-    QTest::newRow("forward, stopped") << "q_btForward" << 3 << 4 << 2500 << 3 << "stop" << beltMoving
+    QTest::newRow("forward, stopped") << "q_btForward" << int(WB_CMD_BELT_MOVE_FORWARD) << 4 << 2500 << 3 << "stop" << beltMoving
                                       << "Belt motion is stopped.";
-    QTest::newRow("up, finished") << "q_btMoveup" << 5 << 5 << 1200 << 3 << "finish" << lifting
+    QTest::newRow("up, finished") << "q_btMoveup" << int(WB_CMD_CAR_LIFT) << 5 << 1200 << 3 << "finish" << lifting
                                   << "Carriage is Lifted upmost.";
-    QTest::newRow("up, displaced by down") << "q_btMoveup" << 5 << 5 << 1200 << 3 << "displaced" << lifting
+    QTest::newRow("up, displaced by down") << "q_btMoveup" << int(WB_CMD_CAR_LIFT) << 5 << 1200 << 3 << "displaced" << lifting
                                            << "Carriage lifting is failed.\n" + kBusy;
-    QTest::newRow("down, finished") << "q_btMovedown" << 6 << 6 << 1200 << 3 << "finish" << lifting
+    QTest::newRow("down, finished") << "q_btMovedown" << int(WB_CMD_CAR_LOWER) << 6 << 1200 << 3 << "finish" << lifting
                                     << "Carriage is lifted downmost.";
-    QTest::newRow("up, stopped") << "q_btMoveup" << 5 << 5 << 1200 << 3 << "stop" << lifting
+    QTest::newRow("up, stopped") << "q_btMoveup" << int(WB_CMD_CAR_LIFT) << 5 << 1200 << 3 << "stop" << lifting
                                  << "Carriage lifting is stopped.";
-    QTest::newRow("down, off line") << "q_btMovedown" << 6 << 6 << 1200 << 3 << "offline" << lifting
+    QTest::newRow("down, off line") << "q_btMovedown" << int(WB_CMD_CAR_LOWER) << 6 << 1200 << 3 << "offline" << lifting
                                     << "Carriage lifting is failed.\n" + kOffline;
 }
 
@@ -512,7 +513,7 @@ void TestMachineControl::upgrade()
 
     QTest::mouseClick(child<QPushButton>("q_btUpdateBoard"), Qt::LeftButton);
     QCOMPARE(m_rig->store()->getFirmwareFile(), file == "none" ? QString() : path);
-    QCOMPARE(m_rig->sent.last().id, 64);
+    QCOMPARE(m_rig->sent.last().id, int(WB_CMD_UPDATE_BOARD));
     QCOMPARE(lastPageText(), QStringLiteral("Upgrading board..."));
     auto* progress = qobject_cast<QUpgradeBiosDlg*>(
         [] {
@@ -537,7 +538,7 @@ void TestMachineControl::upgrade()
     const QString result = code == 0 ? QStringLiteral("Upgrade board is finished.")
                                      : QStringLiteral("Upgrade board is failed.");
     QTRY_VERIFY_WITH_TIMEOUT(pageSaid(result), kEventWaitMs);
-    QCOMPARE(m_rig->answers.last(), qMakePair(64, code));
+    QCOMPARE(m_rig->answers.last(), qMakePair(int(WB_CMD_UPDATE_BOARD), code));
     QVERIFY(m_rig->logged(result));
     // The progress window has shown the end and closed.
     QVERIFY(!progress->isVisible());

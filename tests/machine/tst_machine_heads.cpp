@@ -3,6 +3,7 @@
 // temperatures reaching the board's records, refreshes that store nothing, and waveform
 // downloads.
 
+#include "EngineProtocol.h"
 #include "MachineRig.h"
 #include "QHeadparameter_Konica.h"
 
@@ -156,7 +157,11 @@ void TestMachineHeads::start(const std::function<QByteArray(const QByteArray&)>&
     if (beforePage)
         beforePage();
     m_page = new QHeadparameter_Konica(m_rig->window());
-    m_rig->attach(m_page, [](int id) { return (id >= 25 && id <= 26) || (id >= 32 && id <= 36) || id == 38 || id == 43 || id == 65; });
+    m_rig->attach(m_page, [](int id) {
+        return id == WB_CMD_READ_TEMPERATURE || id == WB_CMD_WRITE_TEMPERATURE
+            || (id >= WB_CMD_HEAD_VOLTAGE && id <= WB_CMD_WRITE_WAVEFORM) || id == WB_CMD_RESERVED_38
+            || id == WB_CMD_READ_HEAD_INFO || id == WB_CMD_WRITE_WAVE;
+    });
     m_nInit = m_page->Initialize();
     m_rig->window()->setCentralWidget(m_page);
     m_rig->window()->show();
@@ -310,7 +315,7 @@ void TestMachineHeads::voltagesReachTheBoard()
     jpsim::clearJournal();
     click("q_btnWriteVoltage");
     QCOMPARE(label("q_lbVoltage")->text(), QStringLiteral("Writing Voltage adjust value..."));
-    QCOMPARE(m_rig->sent.last().id, 34);
+    QCOMPARE(m_rig->sent.last().id, int(WB_CMD_WRITE_ADJUST_VOLTAGE));
     QTRY_COMPARE_WITH_TIMEOUT(label("q_lbVoltage")->text(), QStringLiteral("Voltage writing is successfully."), kEventWaitMs);
     std::vector<_REALTIME_INFO> board = jpsim::heads();
     for (int i = 0; i < 2; ++i)
@@ -365,7 +370,7 @@ void TestMachineHeads::voltageRead()
     QCOMPARE(SetRealTimeInfo2(heads.data(), 4, JP_RT_BASE_VOLTAGE), 1);
 
     click("q_btnReadVoltage");
-    QCOMPARE(m_rig->sent.last().id, 33);
+    QCOMPARE(m_rig->sent.last().id, int(WB_CMD_READ_BASE_VOLTAGE));
     QCOMPARE(m_rig->sent.last().count, 6 * 4); // HeadCount 6, four values per head
     QTRY_COMPARE_WITH_TIMEOUT(label("q_lbVoltage")->text(), QStringLiteral("Voltage reading is successfully."), kEventWaitMs);
     QCOMPARE(volts->rowCount(), 2 * k);
@@ -556,7 +561,7 @@ void TestMachineHeads::waveform()
     jpsim::clearJournal();
 
     click(all ? "pushBtn_WriteAllWave" : "pushBtn_WriteWave");
-    QCOMPARE(m_rig->sent.last().id, 65);
+    QCOMPARE(m_rig->sent.last().id, int(WB_CMD_WRITE_WAVE));
     QCOMPARE(m_rig->sent.last().ints, QVector<int>{all ? 255 : board * 8 + head});
     QCOMPARE(label("label_Notice")->text(), QStringLiteral("Upgrading Wave..."));
     QTRY_COMPARE_WITH_TIMEOUT(label("label_Notice")->text(), result, kEventWaitMs);

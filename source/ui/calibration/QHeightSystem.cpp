@@ -53,7 +53,7 @@ int QHeightSystem::Initialize()
         w.Connect(ui.Btn_Measure, &QPushButton::clicked, this, &H::slot_Measure);
         w.Connect(ui.Btn_CancelPrint, &QPushButton::clicked, this, &H::slot_CancelPrint);
         w.Connect(ui.Btn_StartPrint, &QPushButton::clicked, this, &H::accept);
-        // After the cancel slot, so that command 61 goes out before the dialog closes.
+        // After the cancel slot, so that the cancel goes out before the dialog closes.
         w.Connect(ui.Btn_CancelPrint, &QPushButton::clicked, this, &H::reject);
         const auto left = &QAbstractSpinBox::editingFinished;
         w.Connect(ui.SB_HeadtoPaper, left, this, &H::slot_HeadtoPaperChanged);

@@ -32,7 +32,7 @@ public:
     // Without a settings store the dialog refuses at once.
     int exec() override;
 
-    // Shows the outcome of command 63 in the dialog's result line. Neither keeps nor deletes
+    // Shows the outcome of WB_CMD_MEASURE_HEIGHT in the dialog's result line. Neither keeps nor deletes
     // the record.
     void maintainResponse(int nCommandID, _stuTransParam* pParam);
 
@@ -61,7 +61,7 @@ private:
     enum Length { HeadToPaper, DetectorHeight, PaperThick, XPosition, YPosition, LengthCount };
 
     void SendCommand(int nCommandID);
-    // Command 61 for the measurements still running.
+    // WB_CMD_CANCEL_MEASURE for the measurements still running.
     void CancelMeasuring();
     // Ranges, decimals and values from the store.
     void LoadValues();

@@ -1,5 +1,6 @@
 #include "QHeadparameter_Konica.h"
 
+#include "CommandTexts.h"
 #include "EngineProtocol.h"
 #include "HeadRecords.h"
 #include "NumberFields.h"
@@ -327,23 +328,33 @@ void QHeadparameter_Konica::slot_WriteWaveAll()
     SendWave(kAllHeads);
 }
 
+// Busy, success and failure texts of the head commands.
+const CommandTextTable& QHeadparameter_Konica::Texts()
+{
+    static const CommandTexts rows[] = {
+        {WB_CMD_READ_TEMPERATURE, QT_TR_NOOP("Reading temperature..."),
+         QT_TR_NOOP("Temperature reading is successfully."), QT_TR_NOOP("Temperature reading is failed!--%1"), nullptr},
+        {WB_CMD_WRITE_TEMPERATURE, QT_TR_NOOP("Writing temperature..."),
+         QT_TR_NOOP("Temperature writing is successfully."), QT_TR_NOOP("Temperature writing is failed!--%1"), nullptr},
+        {WB_CMD_READ_BASE_VOLTAGE, QT_TR_NOOP("Reading Voltage offset..."),
+         QT_TR_NOOP("Voltage reading is successfully."), QT_TR_NOOP("Voltage reading is failed!--%1"), nullptr},
+        {WB_CMD_WRITE_ADJUST_VOLTAGE, QT_TR_NOOP("Writing Voltage adjust value..."),
+         QT_TR_NOOP("Voltage writing is successfully."), QT_TR_NOOP("Voltage writing is failed!--%1"), nullptr},
+        {WB_CMD_READ_WAVEFORM, QT_TR_NOOP("Reading waveform..."), nullptr, nullptr, nullptr},
+        {WB_CMD_WRITE_WAVEFORM, QT_TR_NOOP("Writing waveform..."), nullptr, nullptr, nullptr},
+        {WB_CMD_READ_HEAD_INFO, QT_TR_NOOP("Read head information..."), QT_TR_NOOP("Upgrade Wave is finished."),
+         QT_TR_NOOP("Upgrade Wave is failed."), nullptr},
+        {WB_CMD_WRITE_WAVE, QT_TR_NOOP("Upgrading Wave..."), QT_TR_NOOP("Upgrade Wave is finished."),
+         QT_TR_NOOP("Upgrade Wave is failed."), nullptr},
+    };
+    static const CommandTextTable table(staticMetaObject.className(), rows);
+    return table;
+}
+
 void QHeadparameter_Konica::ShowCommandBusyText(int nCommandID, QLabel* pLabel)
 {
-    if (!pLabel)
-        return;
-    QString strText;
-    switch (nCommandID) {
-    case WB_CMD_READ_TEMPERATURE: strText = tr("Reading temperature..."); break;
-    case WB_CMD_WRITE_TEMPERATURE: strText = tr("Writing temperature..."); break;
-    case WB_CMD_READ_BASE_VOLTAGE: strText = tr("Reading Voltage offset..."); break;
-    case WB_CMD_WRITE_ADJUST_VOLTAGE: strText = tr("Writing Voltage adjust value..."); break;
-    case 35: strText = tr("Reading waveform..."); break;
-    case 36: strText = tr("Writing waveform..."); break;
-    case 43: strText = tr("Read head information..."); break;
-    case WB_CMD_WRITE_WAVE: strText = tr("Upgrading Wave..."); break;
-    default: break;
-    }
-    pLabel->setText(strText);
+    if (pLabel)
+        pLabel->setText(Texts().Busy(nCommandID));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -353,21 +364,16 @@ void QHeadparameter_Konica::maintainResponse(int nCommandID, _stuTransParam* pPa
 {
     const int nCode = pParam ? pParam->GetResult(0) : 0;
     const bool bOk = nCode == 0;
-    QString strError = QStringLiteral("unknown error code");
+    QString strError = UnknownErrorCode();
     if (!bOk && nCode < QErrorString::MainCount && m_pErrorString)
         strError = m_pErrorString->GetErrorString(nCode);
 
-    QString strText;
+    QString strText = Texts().Outcome(nCommandID, bOk, strError);
     QLabel* pLabel = nullptr;
     switch (nCommandID) {
     case WB_CMD_READ_TEMPERATURE: {
         pLabel = ui.q_lbTemperature;
-        if (!bOk) {
-            strText = tr("Temperature reading is failed!--%1").arg(strError);
-            break;
-        }
-        strText = tr("Temperature reading is successfully.");
-        if (!m_pPrinterCfg || !pParam)
+        if (!bOk || !m_pPrinterCfg || !pParam)
             break;
         const double dMin = m_pPrinterCfg->get_MinTemperature();
         const double dMax = m_pPrinterCfg->get_MaxTemperature();
@@ -390,19 +396,13 @@ void QHeadparameter_Konica::maintainResponse(int nCommandID, _stuTransParam* pPa
     }
     case WB_CMD_WRITE_TEMPERATURE:
         pLabel = ui.q_lbTemperature;
-        strText = bOk ? tr("Temperature writing is successfully.") : tr("Temperature writing is failed!--%1").arg(strError);
         break;
-    case 32:
+    case WB_CMD_HEAD_VOLTAGE:
         pLabel = ui.q_lbVoltage;
         break;
     case WB_CMD_READ_BASE_VOLTAGE: {
         pLabel = ui.q_lbVoltage;
-        if (!bOk) {
-            strText = tr("Voltage reading is failed!--%1").arg(strError);
-            break;
-        }
-        strText = tr("Voltage reading is successfully.");
-        if (!m_pPrinterCfg || !pParam)
+        if (!bOk || !m_pPrinterCfg || !pParam)
             break;
         const double dMin = m_pPrinterCfg->get_MinVoltageBase();
         const double dMax = m_pPrinterCfg->get_MaxVoltageBase();
@@ -434,12 +434,10 @@ void QHeadparameter_Konica::maintainResponse(int nCommandID, _stuTransParam* pPa
     }
     case WB_CMD_WRITE_ADJUST_VOLTAGE:
         pLabel = ui.q_lbVoltage;
-        strText = bOk ? tr("Voltage writing is successfully.") : tr("Voltage writing is failed!--%1").arg(strError);
         break;
-    case 43:
+    case WB_CMD_READ_HEAD_INFO:
     case WB_CMD_WRITE_WAVE:
         pLabel = ui.label_Notice;
-        strText = bOk ? tr("Upgrade Wave is finished.") : tr("Upgrade Wave is failed.");
         break;
     default:
         return;

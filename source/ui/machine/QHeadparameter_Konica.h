@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class CommandTextTable;
 class QErrorString;
 class QLabel;
 class QPrinterCfgParam;
@@ -63,6 +64,7 @@ public slots:
     void slot_WriteWaveAll();
 
 private:
+    static const CommandTextTable& Texts();
     void SendDoubles(int nCommandID, int nCount);
     void SendWave(int nHeadIndex);
     // Heads the store describes, at most the records a board call carries.

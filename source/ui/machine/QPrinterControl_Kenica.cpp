@@ -1,6 +1,7 @@
 #include "QPrinterControl_Kenica.h"
 
 #include "BoardRecord.h"
+#include "CommandTexts.h"
 #include "EngineProtocol.h"
 #include "NumberFields.h"
 #include "QPrinterCfgParam.h"
@@ -145,26 +146,52 @@ void QPrinterControl_Kenica::Slot_ReturnZOrigin() {}
 void QPrinterControl_Kenica::Slot_MeasureMedium() {}
 void QPrinterControl_Kenica::slot_PumpInkStopAutomaticallyAfterOvertimeChecked(bool) {}
 
+// Start notice, success, failure and stop texts of the commands this page shows.
+const CommandTextTable& QPrinterControl_Kenica::Texts()
+{
+    static const CommandTexts rows[] = {
+        {WB_CMD_CAR_MOVE_LEFT, QT_TR_NOOP("Carriage is moving"), QT_TR_NOOP("Carriage motion is finished."),
+         QT_TR_NOOP("Carriage motion is failed.\n%1"), QT_TR_NOOP("Carriage motion is stopped.")},
+        {WB_CMD_CAR_MOVE_RIGHT, QT_TR_NOOP("Carriage is moving"), QT_TR_NOOP("Carriage motion is finished."),
+         QT_TR_NOOP("Carriage motion is failed.\n%1"), QT_TR_NOOP("Carriage motion is stopped.")},
+        {WB_CMD_BELT_MOVE_BACK, QT_TR_NOOP("Belt or beam is moving"), QT_TR_NOOP("Belt motion is finished."),
+         QT_TR_NOOP("Belt motion is failed.\n%1"), QT_TR_NOOP("Belt motion is stopped.")},
+        {WB_CMD_BELT_MOVE_FORWARD, QT_TR_NOOP("Belt or beam is moving"), QT_TR_NOOP("Belt motion is finished."),
+         QT_TR_NOOP("Belt motion is failed.\n%1"), QT_TR_NOOP("Belt motion is stopped.")},
+        {WB_CMD_BELT_SLOW_SPEED, QT_TR_NOOP("Shift belt moving speed to slow mode."), nullptr, nullptr, nullptr},
+        {WB_CMD_CAR_LIFT, QT_TR_NOOP("carriage height is adjusting..."), QT_TR_NOOP("Carriage is Lifted upmost."),
+         QT_TR_NOOP("Carriage lifting is failed.\n%1"), QT_TR_NOOP("Carriage lifting is stopped.")},
+        {WB_CMD_CAR_LOWER, QT_TR_NOOP("carriage height is adjusting..."), QT_TR_NOOP("Carriage is lifted downmost."),
+         QT_TR_NOOP("Carriage lifting is failed.\n%1"), QT_TR_NOOP("Carriage lifting is stopped.")},
+        {WB_CMD_CAR_ADJUST_HEIGHT, QT_TR_NOOP("carriage height is adjusting..."), nullptr, nullptr, nullptr},
+        {WB_CMD_MEASURE_MEDIA, QT_TR_NOOP("Measuring media's width"), QT_TR_NOOP("measuring media is finished."),
+         QT_TR_NOOP("measuring media is failed.\n%1"), nullptr},
+        {WB_CMD_AUTO_CLEAN, QT_TR_NOOP("Start auto cleaning..."), QT_TR_NOOP("Heads auto clean is finished."),
+         QT_TR_NOOP("Heads auto clean is failed.\n%1"), nullptr},
+        {WB_CMD_PRESS_INK, QT_TR_NOOP("Start pressing ink..."), QT_TR_NOOP("Ink pressing is finished."),
+         QT_TR_NOOP("Ink pressing is failed.\n%1"), nullptr},
+        {WB_CMD_WIPE_HEADS, QT_TR_NOOP("Start wiping print heads..."), QT_TR_NOOP("Heads wiping is finished."),
+         QT_TR_NOOP("Heads wiping is failed.\n%1"), nullptr},
+        {WB_CMD_PRESS_INK_2, QT_TR_NOOP("Start pressing ink..."), QT_TR_NOOP("Ink pressing is finished."),
+         QT_TR_NOOP("Ink pressing is failed.\n%1"), nullptr},
+        {WB_CMD_WET_HEADS, QT_TR_NOOP("Print heads keep wet operating..."), nullptr, nullptr, nullptr},
+        {WB_CMD_LOAD_INK, QT_TR_NOOP("Start loading ink ..."), QT_TR_NOOP("Loading ink successfully."),
+         QT_TR_NOOP("Loading ink is failed.\n%1"), nullptr},
+        {WB_CMD_SET_NEGATIVE_PRESSURE, QT_TR_NOOP("Setting negative nressure..."), nullptr, nullptr, nullptr},
+        {WB_CMD_SET_STEP_SPEED, QT_TR_NOOP("Set step move speed..."), QT_TR_NOOP("Set step speed finished."),
+         QT_TR_NOOP("Set step speed failed.\n%1"), nullptr},
+        {WB_CMD_WHILE_PRINTING, QT_TR_NOOP("It's printing now.\nThe operation can be executed."), nullptr, nullptr,
+         nullptr},
+        {WB_CMD_UPDATE_BOARD, QT_TR_NOOP("Upgrading board..."), QT_TR_NOOP("Upgrade board is finished."),
+         QT_TR_NOOP("Upgrade board is failed."), nullptr},
+    };
+    static const CommandTextTable table(staticMetaObject.className(), rows);
+    return table;
+}
+
 void QPrinterControl_Kenica::ShowMaintainTip(int nCommandID)
 {
-    QString strTip;
-    switch (nCommandID) {
-    case WB_CMD_CAR_MOVE_LEFT: case WB_CMD_CAR_MOVE_RIGHT: strTip = tr("Carriage is moving"); break;
-    case WB_CMD_BELT_MOVE_BACK: case WB_CMD_BELT_MOVE_FORWARD: strTip = tr("Belt or beam is moving"); break;
-    case 4: strTip = tr("Shift belt moving speed to slow mode."); break;
-    case WB_CMD_CAR_LIFT: case WB_CMD_CAR_LOWER: case 7: strTip = tr("carriage height is adjusting..."); break;
-    case 8: strTip = tr("Measuring media's width"); break;
-    case 10: strTip = tr("Start auto cleaning..."); break;
-    case 11: case 13: strTip = tr("Start pressing ink..."); break;
-    case 12: strTip = tr("Start wiping print heads..."); break;
-    case 14: strTip = tr("Print heads keep wet operating..."); break;
-    case 24: strTip = tr("Start loading ink ..."); break;
-    case 31: strTip = tr("Setting negative nressure..."); break;
-    case 42: strTip = tr("Set step move speed..."); break;
-    case 59: strTip = tr("It's printing now.\nThe operation can be executed."); break;
-    case WB_CMD_UPDATE_BOARD: strTip = tr("Upgrading board..."); break;
-    default: break;
-    }
+    const QString strTip = Texts().Busy(nCommandID);
     if (!strTip.isEmpty())
         emit signal_ErrorMessage(0, strTip, QString());
 }
@@ -173,61 +200,21 @@ void QPrinterControl_Kenica::maintainResponse(int nCommandID, _stuTransParam* pP
 {
     if (EngineProtocol::EndedByStop(pParam)) {
         // The operator's own stop: no failure.
-        const QString strStopped = StoppedText(nCommandID);
+        const QString strStopped = Texts().Stopped(nCommandID);
         if (!strStopped.isEmpty()) {
             emit signal_ErrorMessage(0, strStopped, QString());
             return;
         }
     }
 
-    QString strError = QStringLiteral("unknown error code");
+    QString strError = UnknownErrorCode();
     const int nCode = pParam ? pParam->GetResult(0) : 0;
     const int nLevel = nCode == 0 ? 0 : 2;
     if (nCode != 0)
         emit signal_translateErrorCode(nCode, strError);
 
     const bool bOk = nCode == 0;
-    QString strText;
-    switch (nCommandID) {
-    case WB_CMD_CAR_MOVE_LEFT:
-    case WB_CMD_CAR_MOVE_RIGHT:
-        strText = bOk ? tr("Carriage motion is finished.") : tr("Carriage motion is failed.\n%1").arg(strError);
-        break;
-    case WB_CMD_BELT_MOVE_BACK:
-    case WB_CMD_BELT_MOVE_FORWARD:
-        strText = bOk ? tr("Belt motion is finished.") : tr("Belt motion is failed.\n%1").arg(strError);
-        break;
-    case WB_CMD_CAR_LIFT:
-        strText = bOk ? tr("Carriage is Lifted upmost.") : tr("Carriage lifting is failed.\n%1").arg(strError);
-        break;
-    case WB_CMD_CAR_LOWER:
-        strText = bOk ? tr("Carriage is lifted downmost.") : tr("Carriage lifting is failed.\n%1").arg(strError);
-        break;
-    case 8:
-        strText = bOk ? tr("measuring media is finished.") : tr("measuring media is failed.\n%1").arg(strError);
-        break;
-    case 10:
-        strText = bOk ? tr("Heads auto clean is finished.") : tr("Heads auto clean is failed.\n%1").arg(strError);
-        break;
-    case 11:
-    case 13:
-        strText = bOk ? tr("Ink pressing is finished.") : tr("Ink pressing is failed.\n%1").arg(strError);
-        break;
-    case 12:
-        strText = bOk ? tr("Heads wiping is finished.") : tr("Heads wiping is failed.\n%1").arg(strError);
-        break;
-    case 24:
-        strText = bOk ? tr("Loading ink successfully.") : tr("Loading ink is failed.\n%1").arg(strError);
-        break;
-    case 42:
-        strText = bOk ? tr("Set step speed finished.") : tr("Set step speed failed.\n%1").arg(strError);
-        break;
-    case WB_CMD_UPDATE_BOARD:
-        strText = bOk ? tr("Upgrade board is finished.") : tr("Upgrade board is failed.");
-        break;
-    default:
-        break;
-    }
+    const QString strText = Texts().Outcome(nCommandID, bOk, strError);
     emit signal_ErrorMessage(nLevel, strText, QString());
     if (nCode == EngineProtocol::eErr_CarCollision)
         emit signal_ErrorMessage(2, strError, QString());
@@ -238,16 +225,6 @@ void QPrinterControl_Kenica::maintainResponse(int nCommandID, _stuTransParam* pP
             m_pUpgradeDlg->UpgradeFinished(strText);
         else
             m_pUpgradeDlg->UpgradeFailed(strText);
-    }
-}
-
-QString QPrinterControl_Kenica::StoppedText(int nCommandID) const
-{
-    switch (nCommandID) {
-    case WB_CMD_CAR_MOVE_LEFT: case WB_CMD_CAR_MOVE_RIGHT: return tr("Carriage motion is stopped.");
-    case WB_CMD_BELT_MOVE_BACK: case WB_CMD_BELT_MOVE_FORWARD: return tr("Belt motion is stopped.");
-    case WB_CMD_CAR_LIFT: case WB_CMD_CAR_LOWER: return tr("Carriage lifting is stopped.");
-    default: return QString();
     }
 }
 

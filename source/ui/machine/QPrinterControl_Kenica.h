@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CommandTextTable;
 class QPrinterCfgParam;
 class QPushButton;
 class QUpgradeBiosDlg;
@@ -74,9 +75,8 @@ public slots:
 
 private:
     void ConnectWidgets();
+    static const CommandTextTable& Texts();
     void SendCommand(int nCommandID);
-    // What a move or lift that the operator's stop ended reports; empty for other commands.
-    QString StoppedText(int nCommandID) const;
     // Puts the ink-supply box back without running its slot.
     void ShowInkSupplyOvertime(bool bOn);
     // Shows a length as "12.50mm".

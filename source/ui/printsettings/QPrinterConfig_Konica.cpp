@@ -1,6 +1,7 @@
 #include "QPrinterConfig_Konica.h"
 
 #include "BoardRecord.h"
+#include "CommandTexts.h"
 #include "EngineProtocol.h"
 #include "NumberFields.h"
 #include "QPrinterCfgParam.h"
@@ -673,7 +674,7 @@ void QPrinterConfig_Konica::maintainResponse(int nCmd, _stuTransParam* pParam)
 {
     const int result = pParam ? pParam->GetResult(0) : 0;
     const int level = result == 0 ? 0 : 2;
-    const QString unknown = QStringLiteral("unknown error code");
+    const QString unknown = UnknownErrorCode();
     QString text;
     if (nCmd == WB_CMD_IDLE_SPRAY) {
         if (result == 0)

@@ -23,7 +23,7 @@ class _stuTransParam;
 // Every change is written through the settings store at once; the print preparation reads the
 // store at each print. The white-ink cycle record, the UV lamp power, the double-Y fields of the
 // board-data record and the service record go to the board at once; the idle-spray flag goes
-// through the engine (command 15). The UV lamp power, the double-Y ratio and the correction bias
+// through the engine (WB_CMD_IDLE_SPRAY). The UV lamp power, the double-Y ratio and the correction bias
 // live only on the board.
 //
 // Lengths are kept in inches; systemofunit 0 shows them in millimetres, any other value in
@@ -47,7 +47,7 @@ public:
     // Sends the stored white-ink cycle values to the board.
     void SendWhiteInkCycleParam();
 
-    // Shows the answer to command 15 in the user log. Neither keeps nor deletes the record.
+    // Shows the answer to WB_CMD_IDLE_SPRAY in the user log. Neither keeps nor deletes the record.
     void maintainResponse(int nCmd, _stuTransParam* pParam);
 
 signals:

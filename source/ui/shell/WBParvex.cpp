@@ -35,10 +35,6 @@ Spooler* g_pSpooler = nullptr;
 
 namespace {
 
-// Maintenance commands the window answers itself.
-const int kKeepWetDone = 100;
-const int kKeepWetLeftTray = 101;
-
 const char* const kProgramVersion = "V1.2.T3";
 
 // Called by the board library on its own thread: hand the message to the GUI thread.
@@ -64,18 +60,21 @@ enum class Receiver { None, PrinterControl, PrinterConfig, HeadParameter, Height
 // Which page owns a maintenance command's answer.
 Receiver ReceiverOf(int nCommandID)
 {
-    // Ids without a name are answered by the engine unchanged; their pages still take them.
     switch (nCommandID) {
     case WB_CMD_CAR_MOVE_LEFT: case WB_CMD_CAR_MOVE_RIGHT: case WB_CMD_BELT_MOVE_BACK:
-    case WB_CMD_BELT_MOVE_FORWARD: case 4: case WB_CMD_CAR_LIFT: case WB_CMD_CAR_LOWER: case 7: case 8:
-    case 10: case 11: case 12: case 13: case 14:
-    case 16: case 17: case 18: case 19: case 20: case 21:
-    case 24: case 30: case 42: case 62: case WB_CMD_UPDATE_BOARD:
+    case WB_CMD_BELT_MOVE_FORWARD: case WB_CMD_BELT_SLOW_SPEED: case WB_CMD_CAR_LIFT: case WB_CMD_CAR_LOWER:
+    case WB_CMD_CAR_ADJUST_HEIGHT: case WB_CMD_MEASURE_MEDIA: case WB_CMD_AUTO_CLEAN: case WB_CMD_PRESS_INK:
+    case WB_CMD_WIPE_HEADS: case WB_CMD_PRESS_INK_2: case WB_CMD_WET_HEADS:
+    case WB_CMD_RESERVED_16: case WB_CMD_RESERVED_17: case WB_CMD_RESERVED_18: case WB_CMD_RESERVED_19:
+    case WB_CMD_RESERVED_20: case WB_CMD_RESERVED_21:
+    case WB_CMD_LOAD_INK: case WB_CMD_RESERVED_30: case WB_CMD_SET_STEP_SPEED: case WB_CMD_RESERVED_62:
+    case WB_CMD_UPDATE_BOARD:
         return Receiver::PrinterControl;
     case WB_CMD_IDLE_SPRAY:
         return Receiver::PrinterConfig;
-    case WB_CMD_READ_TEMPERATURE: case WB_CMD_WRITE_TEMPERATURE: case 32:
-    case WB_CMD_READ_BASE_VOLTAGE: case WB_CMD_WRITE_ADJUST_VOLTAGE: case 35: case 36: case 38: case 43:
+    case WB_CMD_READ_TEMPERATURE: case WB_CMD_WRITE_TEMPERATURE: case WB_CMD_HEAD_VOLTAGE:
+    case WB_CMD_READ_BASE_VOLTAGE: case WB_CMD_WRITE_ADJUST_VOLTAGE: case WB_CMD_READ_WAVEFORM:
+    case WB_CMD_WRITE_WAVEFORM: case WB_CMD_RESERVED_38: case WB_CMD_READ_HEAD_INFO:
     case WB_CMD_WRITE_WAVE:
         return Receiver::HeadParameter;
     case WB_CMD_MEASURE_HEIGHT:
@@ -457,9 +456,9 @@ void WBParvex::slot_maintainResponse(int nCommandID, _stuTransParam* pParam)
         } else {
             int nValue = 0;
             pParam->GetInt(&nValue, 0);
-            if (nValue == kKeepWetDone)
+            if (nValue == EngineProtocol::eKeepWet_Done)
                 m_pStatusMessage->slot_ErrorMessage(0, tr("Print heads have been kept wet."), QString());
-            else if (nValue == kKeepWetLeftTray)
+            else if (nValue == EngineProtocol::eKeepWet_LeftTray)
                 m_pStatusMessage->slot_ErrorMessage(0, tr("Print heads has left tray."), QString());
         }
     }
