@@ -107,16 +107,13 @@ int QHeadparameter_Konica::Initialize()
         PageSetup& w = m_pPrinterCfg;
         w.Connect(ui.q_tableTemperature, &QTableWidget::cellChanged, this, &P::slot_HeadTemperatureChanged);
         w.Connect(ui.q_tableVoltage, &QTableWidget::cellChanged, this, &P::slot_HeadVoltageChanged);
-        const auto clicked = [this, &w](QAbstractButton* button, void (P::*slot)()) {
-            w.Connect(button, &QAbstractButton::clicked, this, slot);
-        };
-        clicked(ui.q_btnReadTemp, &P::slot_ReadTemperature);
-        clicked(ui.q_btnWriteTemp, &P::slot_WriteTemperature);
-        clicked(ui.q_btnReadVoltage, &P::slot_ReadBaseVoltage);
-        clicked(ui.q_btnWriteVoltage, &P::slot_WriteAdjustVoltage);
-        clicked(ui.pushBtn_OpenWave, &P::slot_LoadWaveFile);
-        clicked(ui.pushBtn_WriteWave, &P::slot_WriteWave);
-        clicked(ui.pushBtn_WriteAllWave, &P::slot_WriteWaveAll);
+        w.Clicked(ui.q_btnReadTemp, this, &P::slot_ReadTemperature);
+        w.Clicked(ui.q_btnWriteTemp, this, &P::slot_WriteTemperature);
+        w.Clicked(ui.q_btnReadVoltage, this, &P::slot_ReadBaseVoltage);
+        w.Clicked(ui.q_btnWriteVoltage, this, &P::slot_WriteAdjustVoltage);
+        w.Clicked(ui.pushBtn_OpenWave, this, &P::slot_LoadWaveFile);
+        w.Clicked(ui.pushBtn_WriteWave, this, &P::slot_WriteWave);
+        w.Clicked(ui.pushBtn_WriteAllWave, this, &P::slot_WriteWaveAll);
     });
     return 0;
 }

@@ -95,19 +95,16 @@ void QPrinterControl_Kenica::ConnectWidgets()
     w.Connect(ui.q_sbCarHeightSpeed, QOverload<int>::of(&QSpinBox::valueChanged), this,
               &P::slot_SaveCarHeightSpeedIndex);
     w.Connect(ui.q_sbMoveLen, &QAbstractSpinBox::editingFinished, this, &P::slot_SaveZMoveLen);
-    const auto clicked = [this, &w](QAbstractButton* button, void (P::*slot)()) {
-        w.Connect(button, &QAbstractButton::clicked, this, slot);
-    };
-    clicked(ui.q_btBack, &P::slot_BeamOrBeltMoveBack);
-    clicked(ui.q_btForward, &P::slot_BeamOrBeltMoveForward);
-    clicked(ui.q_btLeft, &P::slot_CarMoveLeft);
-    clicked(ui.q_btRight, &P::slot_CarMoveRight);
-    clicked(ui.q_btMoveStop, &P::slot_StopMove);
-    clicked(ui.q_btMoveup, &P::slot_CarLift);
-    clicked(ui.q_btMovedown, &P::slot_CarLower);
-    clicked(ui.q_btMeasureMedium, &P::Slot_MeasureMedium);
-    clicked(ui.q_btUpdateBoard, &P::Slot_UpdateBoard);
-    clicked(ui.q_btLoadFile, &P::slot_LoadUpgradeBoardFile);
+    w.Clicked(ui.q_btBack, this, &P::slot_BeamOrBeltMoveBack);
+    w.Clicked(ui.q_btForward, this, &P::slot_BeamOrBeltMoveForward);
+    w.Clicked(ui.q_btLeft, this, &P::slot_CarMoveLeft);
+    w.Clicked(ui.q_btRight, this, &P::slot_CarMoveRight);
+    w.Clicked(ui.q_btMoveStop, this, &P::slot_StopMove);
+    w.Clicked(ui.q_btMoveup, this, &P::slot_CarLift);
+    w.Clicked(ui.q_btMovedown, this, &P::slot_CarLower);
+    w.Clicked(ui.q_btMeasureMedium, this, &P::Slot_MeasureMedium);
+    w.Clicked(ui.q_btUpdateBoard, this, &P::Slot_UpdateBoard);
+    w.Clicked(ui.q_btLoadFile, this, &P::slot_LoadUpgradeBoardFile);
     w.Connect(ui.checkBox_InkSupplyOvertime, &QAbstractButton::clicked, this, &P::slot_InkSupplyOvertime);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QObject>
 #include <QSignalBlocker>
 
@@ -49,6 +50,13 @@ public:
         QObject::connect(sender, signal, receiver, slot);
         if (std::find(m_senders.begin(), m_senders.end(), sender) == m_senders.end())
             m_senders.push_back(sender);
+    }
+
+    // A button's clicks, connected as above.
+    template <typename Receiver, typename Slot>
+    void Clicked(QAbstractButton* button, Receiver* receiver, Slot slot)
+    {
+        Connect(button, &QAbstractButton::clicked, receiver, slot);
     }
 
     // While it lives, the widgets the page listens to send nothing.
