@@ -44,12 +44,6 @@ inline QByteArray PrinterList(const QByteArray& setup, const QByteArray& count, 
         + "</SetupList>\n<AllPrinterList Count=\"" + count + "\">" + all + "</AllPrinterList>\n</PrinterList>\n";
 }
 
-inline bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 class InformationRig
 {
 public:
