@@ -1,16 +1,14 @@
 #pragma once
 
-// Helpers of the calibration page and height dialog tests: the keys of printer.ini as the file
-// holds them, typing into a field as the operator does, and the maintenance commands a dialog
-// sends.
+// Helpers of the calibration page and height dialog tests: keys of printer.ini changed in place,
+// and the maintenance commands a dialog sends.
 
 #include "FileRead.h"
 #include "IniText.h"
 #include "TransParam.h"
+#include "Typing.h"
 
-#include <QAbstractSpinBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -18,12 +16,6 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QtTest>
-
-// Value of key in [group] of an INI file, or a null string.
-inline QString IniValue(const QString& path, const QString& group, const QString& key)
-{
-    return IniValue(ReadBytes(path), group, key);
-}
 
 // Replaces values of an INI file in one write: (section, key) -> value.
 inline void EditIni(const QString& path, const QMap<QPair<QString, QString>, QString>& values)
@@ -49,18 +41,6 @@ inline void EditIni(const QString& path, const QMap<QPair<QString, QString>, QSt
     QCOMPARE(replaced, values.size());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
     file.write(lines.join(QLatin1Char('\n')).toUtf8());
-}
-
-// Replaces the text of a line edit or spin box by typing, then presses Enter.
-inline void TypeInto(QWidget* field, const QString& text)
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
-        edit->selectAll();
-    else if (auto* box = qobject_cast<QAbstractSpinBox*>(field))
-        box->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Return);
 }
 
 // Maintenance commands a sender emits, in order; the records are freed as the engine would.

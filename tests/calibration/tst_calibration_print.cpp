@@ -7,6 +7,7 @@
 #include "../jobprint/PrintRig.h"
 
 #include "CalibrationTestSupport.h"
+#include "EngineThread.h"
 #include "EngineProtocol.h"
 #include "QHeightSystem.h"
 #include "QPrinterParamSetting_Konica.h"
@@ -151,7 +152,7 @@ void TestCalibrationPrint::heightDialogCancelled()
     QCOMPARE(rig.heightQuestions, 1);
     QCOMPARE(tab.button()->text(), QStringLiteral("Print"));
     QCOMPARE(tab.status(), QString());
-    QTest::qWait(300);
+    QVERIFY(SettleEngine(g_pSpooler));
     QVERIFY(rig.Answers().isEmpty());
     QCOMPARE(rig.CountCalls("SendCalibrateCmd"), 0);
 }

@@ -6,6 +6,7 @@
 #include "ProgramFixture.h"
 #include "QPrinterParamSetting_Konica.h"
 #include "RewriteCounter.h"
+#include "Typing.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -90,25 +91,6 @@ QStringList RowTexts(QTableWidget* table, int row)
     return texts;
 }
 
-// Types into a cell through the table's editor, as the operator does.
-void TypeIntoCell(QTableWidget* table, int row, int column, const QString& text)
-{
-    QTableWidgetItem* item = table->item(row, column);
-    QVERIFY(item);
-    table->setCurrentCell(row, column);
-    table->editItem(item);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!editor)
-        editor = table->viewport()->findChild<QLineEdit*>();
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Delete);
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The table takes the editor's text in a queued call.
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 class TestCalibrationTables : public QObject
@@ -182,7 +164,7 @@ void TestCalibrationTables::cellChecks()
     RewriteCounter rewrites(QFileInfo(rig.ini()).absolutePath(), QStringLiteral("printer.ini"));
     rewrites.take();
 
-    TypeIntoCell(rig.table(table), row, column, typed);
+    QVERIFY(TypeInCell(rig.table(table), row, column, typed));
 
     QCOMPARE(rig.table(table)->item(row, column)->text(), shown);
     QCOMPARE(IniValue(rig.ini(), group, key).toInt(), stored);
@@ -246,7 +228,7 @@ void TestCalibrationTables::offsetColumns()
 
     // An edit of the last column goes to the entry it shows.
     const int entry = left.last().toInt();
-    TypeIntoCell(table, 0, table->columnCount() - 1, QStringLiteral("-50"));
+    QVERIFY(TypeInCell(table, 0, table->columnCount() - 1, QStringLiteral("-50")));
     QCOMPARE(IniValue(rig.ini(), QStringLiteral("SCalibrationHorizonSetting"), QStringLiteral("XLeftArray%1").arg(entry)),
              QStringLiteral("-50"));
 }
@@ -295,7 +277,7 @@ void TestCalibrationTables::channelColumns()
     for (int k = 0; k < n; ++k)
         expected << QString::number(100 + k);
     QCOMPARE(RowTexts(vertical, 0), expected);
-    TypeIntoCell(vertical, 0, n - 1, QStringLiteral("-5"));
+    QVERIFY(TypeInCell(vertical, 0, n - 1, QStringLiteral("-5")));
     QCOMPARE(IniValue(rig.ini(), QStringLiteral("SCalibrationSetting"), QStringLiteral("nVerticalArray%1").arg(n - 1)),
              QStringLiteral("-5"));
 }
@@ -312,7 +294,7 @@ void TestCalibrationTables::overlapRows()
     QVERIFY(!overlap->verticalHeaderItem(2));
     // Row r holds entries 4 (r + 1) to 4 (r + 1) + 3.
     QCOMPARE(RowTexts(overlap, 2), (QStringList{"112", "113", "114", "115"}));
-    TypeIntoCell(overlap, 2, 3, QStringLiteral("1"));
+    QVERIFY(TypeInCell(overlap, 2, 3, QStringLiteral("1")));
     QCOMPARE(IniValue(rig.ini(), QStringLiteral("SCalibrationSetting"), QStringLiteral("nVerticalArray15")),
              QStringLiteral("1"));
 

@@ -4,14 +4,15 @@
 
 #include "BoardRecord.h"
 #include "FileRead.h"
+#include "IniText.h"
 #include "JobPrint.h"
 #include "JobPrintRecords.h"
 #include "JobPrintSim.h"
 #include "PrinterGlobals.h"
 #include "ProgramFixture.h"
 #include "QFactoryConfiguration_Konica.h"
-#include "QIniFile.h"
 #include "QPrinterCfgParam.h"
+#include "Typing.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -138,7 +139,6 @@ private:
     }
     QDoubleSpinBox* Spin(const char* name) const { return W<QDoubleSpinBox>(name); }
     QComboBox* Combo(const char* name) const { return W<QComboBox>(name); }
-    static void Type(QDoubleSpinBox* box, const QString& text);
     static void Leave(QDoubleSpinBox* box) { QTest::keyClick(box, Qt::Key_Return); }
     QStringList Messages() const;
     QString IniValue(const char* section, const char* key) const;
@@ -190,13 +190,6 @@ int TestFactoryPage::StartPage()
     return m_page->Initialize();
 }
 
-void TestFactoryPage::Type(QDoubleSpinBox* box, const QString& text)
-{
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
 QStringList TestFactoryPage::Messages() const
 {
     QStringList texts;
@@ -210,11 +203,8 @@ QStringList TestFactoryPage::Messages() const
 
 QString TestFactoryPage::IniValue(const char* section, const char* key) const
 {
-    QIniFile ini(m_program->path() + "/ini/Model06/printer.ini");
-    QString value;
-    if (!ini.Load() || !ini.GetValue(QLatin1String(section), QLatin1String(key), value))
-        return QStringLiteral("<missing>");
-    return value;
+    const QString value = ::IniValue(PrinterIni(m_program->path()), QLatin1String(section), QLatin1String(key));
+    return value.isNull() ? QStringLiteral("<missing>") : value;
 }
 
 std::vector<unsigned char> TestFactoryPage::LastBlob(const char* fn)
@@ -316,17 +306,17 @@ void TestFactoryPage::editsReachTheBoardOnSave()
     W<QCheckBox>("q_ckCarOnTheRight")->click();
     Combo("q_comBoxColor")->setCurrentIndex(7);
     Combo("q_comBoxGroup")->setCurrentIndex(2);
-    Type(Spin("q_sbWidth"), "3000");
+    TypeInto(Spin("q_sbWidth"), "3000");
     Combo("q_comBoxWhiteNumber")->setCurrentIndex(4);
     Combo("q_comBoxTopologicalMode")->setCurrentIndex(2);
     W<QCheckBox>("q_ckPort2_3")->click();
     W<QCheckBox>("q_ckPort1")->click();
     // 12.7 mm at 720 dpi; then the resolution changes, and later distances use the new one.
-    Type(Spin("q_sbPlatformDistanceX"), "12.7");
-    Type(Spin("q_sbPrintResolution"), "360");
-    Type(Spin("q_sbOriginEndBufferDistance"), "25.4");
-    Type(Spin("q_sbHeadBoardNumber"), "1");
-    Type(Spin("q_sbYResolution"), "800");
+    TypeInto(Spin("q_sbPlatformDistanceX"), "12.7");
+    TypeInto(Spin("q_sbPrintResolution"), "360");
+    TypeInto(Spin("q_sbOriginEndBufferDistance"), "25.4");
+    TypeInto(Spin("q_sbHeadBoardNumber"), "1");
+    TypeInto(Spin("q_sbYResolution"), "800");
     Combo("q_comBoxGratingResolution")->setCurrentIndex(4);
     // Nothing reaches the board before Save.
     QVERIFY(jpsim::journal("SetBoardSetting").empty());
@@ -461,7 +451,7 @@ void TestFactoryPage::printSettingsChangesSurviveSave()
                  rec.ucCorrectionBias = 1;
              }),
              BoardRecordResult::Ok);
-    Type(Spin("q_sbYResolution"), "900");
+    TypeInto(Spin("q_sbYResolution"), "900");
     W<QPushButton>("Btn_SaveParam")->click();
 
     _BOARD_DATA expected = seedData;
@@ -501,7 +491,7 @@ void TestFactoryPage::failedReadWritesNothing()
         QVERIFY(jpsim::injectFault(fn.toStdString(), 0));
 
     Combo("q_comBoxColor")->setCurrentIndex(0);
-    Type(Spin("q_sbYResolution"), "999");
+    TypeInto(Spin("q_sbYResolution"), "999");
     W<QPushButton>("Btn_SaveParam")->click();
 
     QVERIFY(jpsim::journal("SetBoardSetting").empty());
@@ -525,7 +515,7 @@ void TestFactoryPage::refusedWriteShowsTheBoardsRecord()
     QVERIFY(StartPage() != 0);
 
     Combo("q_comBoxColor")->setCurrentIndex(7);
-    Type(Spin("q_sbYResolution"), "900");
+    TypeInto(Spin("q_sbYResolution"), "900");
     QVERIFY(jpsim::injectFault(fn.toStdString(), 0));
     W<QPushButton>("Btn_SaveParam")->click();
 
@@ -560,7 +550,7 @@ void TestFactoryPage::widthBeyondItsByteIsRefused()
     QCOMPARE(width->value(), 212.6);
 
     // 1100 inches would be byte 279.
-    Type(width, "1100");
+    TypeInto(width, "1100");
     QCOMPARE(width->value(), 212.6);
     W<QPushButton>("Btn_SaveParam")->click();
     _BOARD_SETTING saved;
@@ -568,7 +558,7 @@ void TestFactoryPage::widthBeyondItsByteIsRefused()
     QCOMPARE(int(saved.nWidth), 54);
 
     // Rounded to the nearest byte: 1003.9 inches is 254.99.
-    Type(width, "1003.9");
+    TypeInto(width, "1003.9");
     W<QPushButton>("Btn_SaveParam")->click();
     jpsim::record(saved);
     QCOMPARE(int(saved.nWidth), 255);
@@ -580,7 +570,7 @@ void TestFactoryPage::printResolutionZeroIsRefused()
     QVERIFY(StartPage() != 0);
     QDoubleSpinBox* resolution = Spin("q_sbPrintResolution");
 
-    Type(resolution, "0");
+    TypeInto(resolution, "0");
     QCOMPARE(resolution->value(), 720.0);
     QCOMPARE(Messages(), QStringList({"Please enter a print resolution above 0 dpi!"}));
     W<QPushButton>("Btn_SaveParam")->click();
@@ -591,7 +581,7 @@ void TestFactoryPage::printResolutionZeroIsRefused()
     // The page still starts with every field connected, and takes another resolution.
     m_page.reset();
     QVERIFY(StartPage() != 0);
-    Type(Spin("q_sbPrintResolution"), "360");
+    TypeInto(Spin("q_sbPrintResolution"), "360");
     W<QPushButton>("Btn_SaveParam")->click();
     jpsim::record(saved);
     QCOMPARE(saved.nPrintResolution, 360u);
@@ -629,7 +619,7 @@ void TestFactoryPage::settingsTheFileDidNotTake()
     if (typed.isEmpty())
         W<QAbstractButton>(widget.toLatin1().constData())->click();
     else
-        Type(Spin(widget.toLatin1().constData()), typed);
+        TypeInto(Spin(widget.toLatin1().constData()), typed);
 
     QCOMPARE(Messages(), QStringList({message}));
     QCOMPARE(W<QLabel>("q_lbColorMode")->text(), QString());
@@ -722,7 +712,7 @@ void TestFactoryPage::fireFrequency()
     QVERIFY(StartPage() != 0);
     jpsim::clearJournal();
     if (!typed.isEmpty())
-        Type(Spin("q_sbFireFreq"), typed);
+        TypeInto(Spin("q_sbFireFreq"), typed);
     if (boardRefuses)
         QVERIFY(jpsim::injectFault("WriteSpeed", 0));
     W<QPushButton>("pushBtn_FireFreq_Set")->click();

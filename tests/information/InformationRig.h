@@ -5,6 +5,7 @@
 // answers the modal dialogs the page opens.
 
 #include "FileDialogAnswer.h"
+#include "FileRead.h"
 #include "ParvexMessage.h"
 #include "ParvexResources.h"
 #include "PrinterGlobals.h"
@@ -41,18 +42,6 @@ inline QByteArray PrinterList(const QByteArray& setup, const QByteArray& count, 
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PrinterList>\n<SetupList>" + setup
         + "</SetupList>\n<AllPrinterList Count=\"" + count + "\">" + all + "</AllPrinterList>\n</PrinterList>\n";
-}
-
-inline QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-inline bool WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 class InformationRig

@@ -122,8 +122,10 @@ void TestInformationExport::logExportWithAFailedCopy()
     DialogAnswers answers(chosen.path());
     rig.click("q_btnOperlogogExport");
     QCOMPARE(answers.messageTexts, QStringList{"Export log failed"});
-    for (const char* name : {"logrd.txt", "loguser.txt", "loguser.txt.1"})
+    for (const char* name : {"logrd.txt", "loguser.txt", "loguser.txt.1"}) {
+        QVERIFY(QFileInfo::exists(chosen.path() + "/log/" + name));
         QCOMPARE(ReadBytes(chosen.path() + "/log/" + name), ReadBytes(rig.program().path() + '/' + name));
+    }
 }
 
 void TestInformationExport::logExportWithoutPrinterOrFolder_data()

@@ -7,6 +7,7 @@
 
 #include "../jobpage/JobPageRig.h"
 
+#include "EngineThread.h"
 #include "FileRead.h"
 #include "JobPrintSim.h"
 #include "QHeightSystem.h"

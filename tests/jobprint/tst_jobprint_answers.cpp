@@ -232,7 +232,7 @@ void TestPrintAnswers::buttonsCheckTheEngineFirst()
     QCOMPARE(UiStatusNow(), int(WB_STATUS_PRINTING));
     QCOMPARE(NewLogTexts(), QStringList({"The printer is idle, please retry later.",
                                          "The printer is idle, please retry later."}));
-    QTest::qWait(100);
+    QVERIFY(SettleEngine(g_pSpooler));
     QCOMPARE(m_rig->Answers().size(), m_answersSeen);
 }
 

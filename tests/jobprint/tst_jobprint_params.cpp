@@ -4,6 +4,7 @@
 
 #include "../jobpage/JobPageRig.h"
 
+#include "IniText.h"
 #include "RewriteCounter.h"
 
 #include <QCheckBox>
@@ -13,25 +14,6 @@
 #include <QtTest>
 
 #include <cmath>
-
-namespace {
-
-// The value of a key of printer.ini as the file holds it; null when absent.
-QString IniValue(const QString& path, const QString& section, const QString& key)
-{
-    QString current;
-    for (const QString& raw : QString::fromUtf8(ReadBytes(path)).split('\n')) {
-        const QString line = raw.trimmed();
-        if (line.startsWith('[') && line.endsWith(']')) {
-            current = line.mid(1, line.size() - 2);
-        } else if (current == section && line.startsWith(key + '=')) {
-            return line.mid(key.size() + 1);
-        }
-    }
-    return QString();
-}
-
-} // namespace
 
 class TestPrintParams : public QObject
 {

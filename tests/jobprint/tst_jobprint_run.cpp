@@ -625,7 +625,7 @@ void TestPrintRun::refusedBeforeTheEngine()
     if (!refusal.isEmpty()) {
         // A second press is refused the same way; nothing reaches the engine or the board.
         rig.printButton()->click();
-        QTest::qWait(100);
+        QVERIFY(SettleEngine(g_pSpooler));
         QCOMPARE(PrintEvents(rig.UserLog()), QStringList({refusal, refusal}));
         QCOMPARE(rig.heightQuestions, 0);
         QVERIFY(rig.Answers().isEmpty());

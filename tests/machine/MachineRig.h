@@ -1,33 +1,15 @@
 #pragma once
 
-// What the machine pages live in, as the main window sets it up: a temporary program folder with
-// its settings store, the user log over the main window's form, the job page's result texts, and
-// the engine on its own thread against a fresh simulated board with a manual clock. Answers to
-// maintenance commands are handed to the page that owns them and then deleted, as the main
-// window does.
+// What the machine pages live in, as the main window sets it up (see PageRig), with the job
+// page's result texts and a board whose clock the test moves. Answers to maintenance commands go
+// to the page that owns them.
 
-#include "EngineThread.h"
-#include "EventWait.h"
 #include "FileDialogAnswer.h"
-#include "FileRead.h"
-#include "ProgramFixture.h"
+#include "PageRig.h"
 #include "QQuickPrint.h"
-#include "QStatusMessage.h"
-#include "Spooler.h"
-#include "TransParam.h"
-#include "WBParvexForm.h"
 #include "WindowDriver.h"
 
-#include <JobPrint.h>
-#include <JobPrintSim.h>
-
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QMainWindow>
-#include <QVector>
-
-#include <functional>
-#include <memory>
 
 // One request as the engine received it.
 struct SentCommand
@@ -38,7 +20,7 @@ struct SentCommand
     QVector<int> ints;
 };
 
-class MachineRig : public QObject
+class MachineRig : public PageRig
 {
     Q_OBJECT
 
@@ -47,50 +29,13 @@ public:
     // its records in memory unless board names a state file to start from.
     explicit MachineRig(const jpsim::Config& board = jpsim::Config(),
                         const std::function<QByteArray(const QByteArray&)>& edit = nullptr)
-        : m_program(edit)
+        : PageRig(board, true, edit)
     {
-        Spooler::registerMetaTypes();
-
-        jpsim::reset();
-        jpsim::Config cfg = board;
-        if (cfg.statePath.empty())
-            cfg.statePath = ":memory:";
-        jpsim::configure(cfg);
-        jpsim::useManualClock(true);
-        SystemInit();
-
-        m_ui.setupUi(&m_window);
-        QStatusMessage::SetUserLogFolder(m_program.path());
-        m_log = QStatusMessage::GetInstance(&m_ui, &m_window);
-        if (m_log)
-            m_log->Initialize();
         m_quickPrint = new QQuickPrint(&m_ui, &m_window);
-
-        m_engine.reset(new EngineThread);
         connect(this, &MachineRig::signal_maintain, m_engine->spooler(), &Spooler::slot_maintain);
-        connect(m_engine->spooler(), &Spooler::signal_maintainResponse, this, &MachineRig::onAnswer);
-        m_engine->open(kTestPrinterId);
     }
 
-    ~MachineRig() override
-    {
-        m_engine->close();
-        // Answers still on their way are taken, so that their records are freed.
-        m_engine->finish(this);
-        delete m_quickPrint;
-        if (m_log)
-            m_log->Release();
-        QStatusMessage::SetUserLogFolder(QString());
-        SystemClose();
-    }
-
-    MachineRig(const MachineRig&) = delete;
-    MachineRig& operator=(const MachineRig&) = delete;
-
-    bool ok() const { return m_program.ok() && m_log; }
-    QString iniPath() const { return PrinterIni(m_program.path()); }
-    QPrinterCfgParam* store() const { return m_program.store(); }
-    QMainWindow* window() { return &m_window; }
+    ~MachineRig() override { delete m_quickPrint; }
 
     // Wires a page as the main window does: its notices to the user log, its result texts from
     // the job page, its commands to the engine (recorded here), and the answers of `owns` back.
@@ -138,14 +83,8 @@ public:
         emit signal_maintain(id, p);
     }
 
-    int peek() { return m_engine->peek(); }
-
-    // The user log's lines after its start line.
-    QStringList userLog() const
-    {
-        const QString text = ReadText(m_program.path() + QStringLiteral("/loguser.txt"));
-        return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    // The user log's lines.
+    QStringList userLog() const { return UserLog().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
     // Whether a line of the user log ends with text (lines carry date and time first). A text
     // of several lines is matched from its first line on.
@@ -156,27 +95,12 @@ public:
     }
 
     QVector<SentCommand> sent;
-    QVector<QPair<int, int>> answers; // command id, result code
 
 signals:
     void signal_maintain(int id, _stuTransParam* p);
 
 private:
-    void onAnswer(int id, _stuTransParam* p)
-    {
-        answers << qMakePair(id, p ? p->GetResult(0) : 0);
-        if (m_route)
-            m_route(id, p);
-        delete p;
-    }
-
-    ProgramFixture m_program;
-    QMainWindow m_window;
-    Ui_WBParvexClass m_ui;
-    QStatusMessage* m_log = nullptr;
     QQuickPrint* m_quickPrint = nullptr;
-    std::unique_ptr<EngineThread> m_engine;
-    std::function<void(int, _stuTransParam*)> m_route;
 };
 
 // Journal entries of one board call since the journal was last cleared.

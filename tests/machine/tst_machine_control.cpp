@@ -7,6 +7,7 @@
 #include "MachineRig.h"
 #include "QPrinterControl_Kenica.h"
 #include "QUpgradeBiosDlg.h"
+#include "Typing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,16 +40,6 @@ std::vector<unsigned char> Bytes(const _USER_SET_INFO& info)
     const auto* b = reinterpret_cast<const unsigned char*>(&info);
     return std::vector<unsigned char>(b, b + sizeof info);
 }
-
-// Types text into a line edit and presses Return, as an operator finishes an edit.
-void TypeInto(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "EngineProtocol.h"
 #include "MachineRig.h"
 #include "QHeadparameter_Konica.h"
+#include "Typing.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,19 +66,6 @@ QString Cell(QTableWidget* table, int row, int column)
     return item ? item->text() : QStringLiteral("<none>");
 }
 
-// Edits a cell through its editor: type, then Return.
-void TypeInCell(QTableWidget* table, int row, int column, const QString& text)
-{
-    table->setCurrentCell(row, column);
-    table->editItem(table->item(row, column));
-    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The view takes the editor's text on its next turn of the event loop.
-    QTRY_VERIFY_WITH_TIMEOUT(editor.isNull(), kEventWaitMs);
-}
 
 
 // The row labels of a voltage table for k channels per head: k adjust rows, then k base rows.
@@ -286,7 +274,7 @@ void TestMachineHeads::cells()
     start(WithKey("PieceOfHead", pieces));
     QTableWidget* t = table == "temperature" ? temperatureTable() : voltageTable();
     const QByteArray before = ReadBytes(m_rig->iniPath());
-    TypeInCell(t, row, column, typed);
+    QVERIFY(TypeInCell(t, row, column, typed));
     QCOMPARE(Cell(t, row, column), shown);
     const QByteArray after = ReadBytes(m_rig->iniPath());
     if (key.isEmpty())
@@ -310,7 +298,7 @@ void TestMachineHeads::voltagesReachTheBoard()
     QTableWidget* volts = voltageTable();
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 4; ++j)
-            TypeInCell(volts, j, i, QString::number(0.5 * (i * 4 + j) - 1.5));
+            QVERIFY(TypeInCell(volts, j, i, QString::number(0.5 * (i * 4 + j) - 1.5)));
     // The base voltages the page shows now come from the store: 20 each in the shipped file.
     jpsim::clearJournal();
     click("q_btnWriteVoltage");
@@ -475,7 +463,7 @@ void TestMachineHeads::temperatures()
 {
     start(nullptr, [] { QVERIFY(jpsim::setHeads(3)); });
     QTableWidget* temps = temperatureTable();
-    TypeInCell(temps, 1, 1, QStringLiteral("45"));
+    QVERIFY(TypeInCell(temps, 1, 1, QStringLiteral("45")));
     click("q_btnWriteTemp");
     QCOMPARE(label("q_lbTemperature")->text(), QStringLiteral("Writing temperature..."));
     QTRY_COMPARE_WITH_TIMEOUT(label("q_lbTemperature")->text(), QStringLiteral("Temperature writing is successfully."), kEventWaitMs);

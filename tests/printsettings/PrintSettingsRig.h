@@ -1,31 +1,19 @@
 #pragma once
 
-// The Print Settings page as the main window sets it up, in a temporary program folder: the
-// shipped printer's settings store, a fresh simulated board held in memory, the print engine on
-// its own thread for command 15, and the user log. The page's answers arrive the way the main
-// window routes them.
+// The Print Settings page as the main window sets it up (see PageRig), its answers to command 15
+// routed the way the main window routes them.
 
-#include "EngineThread.h"
-#include "EventWait.h"
-#include "FileRead.h"
-#include "ProgramFixture.h"
+#include "IniText.h"
+#include "PageRig.h"
 #include "QPrinterConfig_Konica.h"
-#include "QStatusMessage.h"
 #include "RewriteCounter.h"
-#include "Spooler.h"
-#include "TransParam.h"
-#include "WBParvexForm.h"
-
-#include <JobPrint.h>
-#include <JobPrintSim.h>
+#include "Typing.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMainWindow>
 #include <QtTest>
 
 #include <cstring>
@@ -40,47 +28,23 @@ template <typename T> T RecordFrom(const std::vector<unsigned char>& blob)
     return rec;
 }
 
-class PrintSettingsRig : public QObject
+class PrintSettingsRig : public PageRig
 {
     Q_OBJECT
 
 public:
     PrintSettingsRig()
     {
-        Spooler::registerMetaTypes();
-        jpsim::reset();
-        jpsim::Config board;
-        board.statePath = ":memory:";
-        jpsim::configure(board);
-        SystemInit();
-
-        QStatusMessage::SetUserLogFolder(m_folder.path());
-        m_ui.setupUi(&m_window);
-        m_log = QStatusMessage::GetInstance(&m_ui, &m_window);
-
-        m_engine.reset(new EngineThread);
-        connect(m_engine->spooler(), &Spooler::signal_maintainResponse, this,
-                &PrintSettingsRig::onMaintainResponse);
-        m_engine->open(kTestPrinterId);
-    }
-    ~PrintSettingsRig() override
-    {
-        delete m_page;
-        m_engine->close();
-        // Answers still on their way are taken, so that their records are freed.
-        m_engine->finish(this);
-        if (m_log)
-            while (m_log->Release() > 0) {
+        // As the main window routes it: the page shows command 15's answer.
+        m_route = [this](int nCmd, _stuTransParam* p) {
+            if (nCmd == WB_CMD_IDLE_SPRAY && m_page) {
+                m_page->maintainResponse(nCmd, p);
+                m_sprayResults << p->GetResult(0);
+                ++m_sprayAnswers;
             }
-        QStatusMessage::SetUserLogFolder(QString());
-        jpsim::clearFaults();
-        SystemClose();
+        };
     }
-
-    bool ok() const { return m_folder.ok() && m_log; }
-    QPrinterCfgParam* store() const { return m_folder.store(); }
-    QString iniPath() const { return PrinterIni(m_folder.path()); }
-    QString iniFolder() const { return QFileInfo(iniPath()).path(); }
+    ~PrintSettingsRig() override { delete m_page; }
 
     // Creates the page as the main window does and runs its set-up; waits for the answer to the
     // command 15 it sends. A page that exists already is replaced, as at a restart.
@@ -115,11 +79,7 @@ public:
     }
     bool WaitSprayAnswers(int count)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (m_sprayAnswers < count && timer.elapsed() < kEventWaitMs)
-            QTest::qWait(5);
-        return m_sprayAnswers >= count;
+        return QTest::qWaitFor([this, count] { return m_sprayAnswers >= count; }, kEventWaitMs);
     }
     // Result codes of the engine's answers to command 15, in order.
     QList<int> sprayResults() const { return m_sprayResults; }
@@ -133,45 +93,12 @@ public:
     QLineEdit* edit(const char* name) const { return w<QLineEdit>(name); }
 
     // The operator types into a field (replacing its text) and presses Return.
-    static void Type(QWidget* field, const QString& text)
-    {
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
-    }
+    static void Type(QWidget* field, const QString& text) { TypeInto(field, text); }
+    // The operator tabs into a field and on out of it without typing.
+    static bool TabThrough(QWidget* field) { return ::TabThrough(field); }
+    // The value of a key as printer.ini holds it; null when missing.
+    QString Ini(const QString& group, const QString& key) const { return IniValue(iniPath(), group, key); }
 
-    // The operator tabs into a field and on out of it without typing. False when the field
-    // could not take or lose the focus.
-    static bool TabThrough(QWidget* field)
-    {
-        QWidget* window = field->window();
-        window->show();
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
-            return false;
-        field->setFocus(Qt::TabFocusReason);
-        if (!field->hasFocus())
-            return false;
-        QTest::keyClick(field, Qt::Key_Tab);
-        return !field->hasFocus();
-    }
-
-    // The value of a key as printer.ini holds it; empty when missing.
-    QString Ini(const QString& group, const QString& key) const
-    {
-        QString current;
-        for (const QString& raw : ReadText(iniPath()).split(QLatin1Char('\n'))) {
-            const QString line = raw.trimmed();
-            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
-                current = line.mid(1, line.size() - 2);
-            else if (current == group && line.section(QLatin1Char('='), 0, 0).trimmed() == key)
-                return line.section(QLatin1Char('='), 1).trimmed();
-        }
-        return QString();
-    }
-
-    QString UserLog() const { return ReadText(m_folder.path() + QStringLiteral("/loguser.txt")); }
     QSignalSpy& errors() { return *m_errors; }
     // The texts the page reported at a level, in order.
     QStringList Reported(int level) const
@@ -184,22 +111,6 @@ public:
     }
 
 private:
-    void onMaintainResponse(int nCmd, _stuTransParam* p)
-    {
-        // As the main window routes it: the page shows command 15's answer, the record goes.
-        if (nCmd == WB_CMD_IDLE_SPRAY && m_page) {
-            m_page->maintainResponse(nCmd, p);
-            m_sprayResults << p->GetResult(0);
-            ++m_sprayAnswers;
-        }
-        delete p;
-    }
-
-    ProgramFixture m_folder;
-    QMainWindow m_window;
-    Ui_WBParvexClass m_ui;
-    QStatusMessage* m_log = nullptr;
-    std::unique_ptr<EngineThread> m_engine;
     QPrinterConfig_Konica* m_page = nullptr;
     std::unique_ptr<QSignalSpy> m_errors;
     int m_sprayAnswers = 0;

@@ -3,6 +3,7 @@
 // The print engine on a thread of its own, as the main window runs it: the open, the state peek
 // and the close are blocking calls on the engine's thread.
 
+#include "EventWait.h"
 #include "Spooler.h"
 #include "TransParam.h"
 
@@ -10,7 +11,11 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QObject>
+#include <QTest>
 #include <QThread>
+
+#include <atomic>
+#include <memory>
 
 class EngineThread
 {
@@ -72,3 +77,16 @@ private:
     QThread m_thread;
     Spooler* m_spooler = nullptr;
 };
+
+// Waits until the engine has handled everything queued to it before, and takes the answers it
+// posted meanwhile: a request that went out before has then been answered, so its absence shows.
+// False when the engine did not get there within the ceiling.
+inline bool SettleEngine(QObject* engine)
+{
+    const auto reached = std::make_shared<std::atomic<bool>>(false);
+    QMetaObject::invokeMethod(engine, [reached] { *reached = true; }, Qt::QueuedConnection);
+    if (!QTest::qWaitFor([&reached] { return reached->load(); }, kEventWaitMs))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    return true;
+}

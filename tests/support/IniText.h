@@ -2,6 +2,8 @@
 
 // A key of an INI text read as a person reads the file, apart from the code under test.
 
+#include "FileRead.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -22,4 +24,10 @@ inline QString IniValue(const QByteArray& text, const QString& group, const QStr
             return line.mid(key.size() + 1);
     }
     return QString();
+}
+
+// The same of an INI file.
+inline QString IniValue(const QString& path, const QString& group, const QString& key)
+{
+    return IniValue(ReadBytes(path), group, key);
 }

@@ -3,6 +3,7 @@
 // hold are refused.
 
 #include "NumberFields.h"
+#include "Typing.h"
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -83,11 +84,8 @@ void TestNumberFields::lengthBox()
     QCOMPARE(edits.count(), 0);
     QVERIFY(!fields.Changed(&box));
 
-    if (!typed.isEmpty()) {
-        box.selectAll();
-        QTest::keyClicks(&box, typed);
-        QTest::keyClick(&box, Qt::Key_Return);
-    }
+    if (!typed.isEmpty())
+        TypeInto(&box, typed);
     QCOMPARE(fields.Changed(&box), changed);
     if (!changed)
         return;
