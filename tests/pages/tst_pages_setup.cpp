@@ -16,6 +16,7 @@
 #include "QPrinterParamSetting_Konica.h"
 #include "RewriteCounter.h"
 #include "TransParam.h"
+#include "Typing.h"
 #include "WindowDriver.h"
 
 #include <JobPrint.h>
@@ -140,10 +141,7 @@ Page TestPagesSetup::MakePage(const QString& name)
         auto* p = new QPrinterParamSetting_Konica(nullptr);
         page = {std::unique_ptr<QWidget>(p), [p] { return p->Initialize(); }, ZeroIsReady, [p] {
                     auto* edit = Child<QLineEdit>(p, "q_lnTwoWay");
-                    const QString text = QString::number(edit->text().toInt() + 3);
-                    edit->selectAll();
-                    QTest::keyClicks(edit, text);
-                    QTest::keyClick(edit, Qt::Key_Return);
+                    TypeInto(edit, QString::number(edit->text().toInt() + 3));
                 }};
     } else if (name == QLatin1String("height")) {
         auto* p = new QHeightSystem(nullptr);
