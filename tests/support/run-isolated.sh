@@ -3,8 +3,18 @@
 # the start and removed at the end: no test reads or changes the user's files, and no run sees what
 # an earlier run left (a file dialog's remembered folders, a Documents folder, a font cache).
 set -u
-root=$(mktemp -d "${TMPDIR:-/tmp}/parvex-test.XXXXXX") || exit 1
+base=${TMPDIR:-/tmp}
+# A run killed outright (a test past its time limit) could not remove its folder: the next run
+# removes those whose launcher is gone.
+for stale in "$base"/parvex-test.*; do
+  [ -f "$stale/launcher.pid" ] || continue
+  pid=$(cat "$stale/launcher.pid" 2>/dev/null) || continue
+  kill -0 "$pid" 2>/dev/null || rm -rf "$stale"
+done
+root=$(mktemp -d "$base/parvex-test.XXXXXX") || exit 1
+echo $$ > "$root/launcher.pid"
 trap 'rm -rf "$root"' EXIT
+trap 'exit 143' TERM HUP
 mkdir -p "$root/home" "$root/config" "$root/data" "$root/cache" "$root/tmp" || exit 1
 # A test that runs part of itself as another user needs to reach its files, as under /tmp.
 chmod 755 "$root" "$root/tmp" || exit 1
