@@ -6,6 +6,8 @@
 #include <QMetaType>
 #include <QString>
 
+#include "TransParam.h"
+
 class _JOB_INFO
 {
 public:
@@ -28,3 +30,12 @@ public:
 };
 
 Q_DECLARE_METATYPE(_JOB_INFO*)
+
+// The job in pointer element 0 of a request, or null.
+inline _JOB_INFO* jobOf(const _stuTransParam* p)
+{
+    void* job = nullptr;
+    if (!p || !p->GetPointer(&job, 0))
+        return nullptr;
+    return static_cast<_JOB_INFO*>(job);
+}

@@ -33,14 +33,6 @@ qint64 readFully(QFile& file, char* buffer, qint64 length)
     return got;
 }
 
-_JOB_INFO* jobOf(_stuTransParam* p)
-{
-    void* job = nullptr;
-    if (!p || !p->GetPointer(&job, 0))
-        return nullptr;
-    return static_cast<_JOB_INFO*>(job);
-}
-
 } // namespace
 
 PrintThread::PrintThread()

@@ -21,14 +21,6 @@ namespace {
 constexpr int kMaxHeadRows = 8;
 constexpr int kMaxHeadCount = 16;
 
-_JOB_INFO* jobOf(_stuTransParam* p)
-{
-    void* job = nullptr;
-    if (!p || !p->GetPointer(&job, 0))
-        return nullptr;
-    return static_cast<_JOB_INFO*>(job);
-}
-
 void restartTimer(QTimer* timer, int ms)
 {
     if (timer)

@@ -35,6 +35,15 @@ bool noSettings(const QPrinterCfgParam* cfg, _stuTransParam* p)
     return true;
 }
 
+// The heads' records of the parts in mask, or the head board's failure stored in p.
+bool readHeadsOrFail(HeadRecords& heads, int& count, int mask, _stuTransParam* p)
+{
+    if (ReadHeads(heads, count, mask))
+        return true;
+    storeResult(p, EngineProtocol::eErr_HeadBoard);
+    return false;
+}
+
 // Whole pulses per millimetre first, then the length times that, cut to a whole number again.
 int movePulses(double lengthMm, double pulsesPerInch)
 {
@@ -222,10 +231,8 @@ bool RealDo::cmd_getTemperature(_stuTransParam* p)
 {
     HeadRecords heads;
     int count = 0;
-    if (!ReadHeads(heads, count, kMaskCurTemperature)) {
-        storeResult(p, EngineProtocol::eErr_HeadBoard);
+    if (!readHeadsOrFail(heads, count, kMaskCurTemperature, p))
         return false;
-    }
     // A record with fewer elements than heads keeps what fits.
     for (int i = 0; i < count && p; ++i)
         p->SetDouble(double(heads[size_t(i)].fCurTemperature), i);
@@ -238,10 +245,8 @@ bool RealDo::cmd_setTemperature(_stuTransParam* p)
         return false;
     HeadRecords heads;
     int count = 0;
-    if (!ReadHeads(heads, count, kMaskTemperatures)) {
-        storeResult(p, EngineProtocol::eErr_HeadBoard);
+    if (!readHeadsOrFail(heads, count, kMaskTemperatures, p))
         return false;
-    }
     count = std::min(count, kSetTemperatureEntries);
     for (int i = 0; i < count; ++i)
         heads[size_t(i)].fSetTemperature = float(m_pCfgParam->get_cTemperatureSet(i));
@@ -254,10 +259,8 @@ bool RealDo::cmd_getVoltage(_stuTransParam* p)
 {
     HeadRecords heads;
     int count = 0;
-    if (!ReadHeads(heads, count, kMaskBaseVoltage)) {
-        storeResult(p, EngineProtocol::eErr_HeadBoard);
+    if (!readHeadsOrFail(heads, count, kMaskBaseVoltage, p))
         return false;
-    }
     for (int i = 0; i < count && p; ++i)
         for (int j = 0; j < kBaseVoltagesPerHead; ++j)
             p->SetDouble(double(heads[size_t(i)].fBaseVoltage[j]), BaseVoltageIndex(i, j));
@@ -270,10 +273,8 @@ bool RealDo::cmd_setVoltage(_stuTransParam* p)
         return false;
     HeadRecords heads;
     int count = 0;
-    if (!ReadHeads(heads, count, kMaskVoltages)) {
-        storeResult(p, EngineProtocol::eErr_HeadBoard);
+    if (!readHeadsOrFail(heads, count, kMaskVoltages, p))
         return false;
-    }
     // One layout with the print-heads page: the values of head i, channel j, are stored at
     // i x PieceOfHead + j. Channels beyond PieceOfHead keep what the board holds.
     const int perHead = PiecesPerHead(m_pCfgParam->get_PieceOfHead());

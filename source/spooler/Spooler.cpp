@@ -70,15 +70,6 @@ const char* const kEventNames[Spooler::eEvent_Count] = {
     "Disconnected",     "Print error",
 };
 
-// The job in pointer element 0 of a request, or null.
-_JOB_INFO* jobOf(const _stuTransParam* p)
-{
-    void* pJob = nullptr;
-    if (!p || !p->GetPointer(&pJob, 0))
-        return nullptr;
-    return static_cast<_JOB_INFO*>(pJob);
-}
-
 // The engine is the last reader of a job record: it is freed before the answer goes out,
 // and the answer names no job.
 void releaseJob(_stuTransParam* p)

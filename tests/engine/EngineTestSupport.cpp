@@ -150,14 +150,6 @@ _stuTransParam* newPrintRequest(const QString& path, int jobType)
     return p;
 }
 
-_JOB_INFO* jobOf(_stuTransParam* p)
-{
-    void* job = nullptr;
-    if (!p || !p->GetPointer(&job, 0))
-        return nullptr;
-    return static_cast<_JOB_INFO*>(job);
-}
-
 void deleteRequest(_stuTransParam* p)
 {
     delete jobOf(p);

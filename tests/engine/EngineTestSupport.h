@@ -46,7 +46,6 @@ QByteArray ripBytes(int width, int lines, int planes, int bitsPerPixel, int byte
 
 // A request of one pointer element holding a new job for path.
 _stuTransParam* newPrintRequest(const QString& path, int jobType = _JOB_INFO::JobTypeFilePrint);
-_JOB_INFO* jobOf(_stuTransParam* p);
 // Deletes the request and the job it carries.
 void deleteRequest(_stuTransParam* p);
 
