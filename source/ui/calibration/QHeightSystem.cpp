@@ -50,11 +50,11 @@ int QHeightSystem::Initialize()
     m_pCfgParam.ConnectOnce([this] {
         using H = QHeightSystem;
         PageSetup& w = m_pCfgParam;
-        w.Connect(ui.Btn_Measure, &QPushButton::clicked, this, &H::slot_Measure);
-        w.Connect(ui.Btn_CancelPrint, &QPushButton::clicked, this, &H::slot_CancelPrint);
-        w.Connect(ui.Btn_StartPrint, &QPushButton::clicked, this, &H::accept);
+        w.Clicked(ui.Btn_Measure, this, &H::slot_Measure);
+        w.Clicked(ui.Btn_CancelPrint, this, &H::slot_CancelPrint);
+        w.Clicked(ui.Btn_StartPrint, this, &H::accept);
         // After the cancel slot, so that the cancel goes out before the dialog closes.
-        w.Connect(ui.Btn_CancelPrint, &QPushButton::clicked, this, &H::reject);
+        w.Clicked(ui.Btn_CancelPrint, this, &H::reject);
         const auto left = &QAbstractSpinBox::editingFinished;
         w.Connect(ui.SB_HeadtoPaper, left, this, &H::slot_HeadtoPaperChanged);
         w.Connect(ui.SB_ZSpeed, left, this, &H::slot_ZSpeedChanged);

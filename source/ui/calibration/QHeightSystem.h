@@ -7,7 +7,6 @@
 #include <QDialog>
 
 class QDoubleSpinBox;
-class QPrinterCfgParam;
 class QShowEvent;
 class _stuTransParam;
 

@@ -86,20 +86,11 @@ void ShapeTable(QTableWidget* pTable, int nColumns)
         pTable->setColumnWidth(i, kColumnWidth);
 }
 
-int UiStatusNow()
-{
-    QPrinterStatus* pStatus = QPrinterStatus::GetInstance();
-    if (!pStatus)
-        return WB_STATUS_NOTSETUP;
-    const int nStatus = pStatus->GetStatus();
-    pStatus->Release();
-    return nStatus;
-}
 
 // The UI shows a job print under way (printing, paused, or on its way to an end).
 bool JobAtEngine()
 {
-    switch (UiStatusNow()) {
+    switch (QPrinterStatus::ReadOnce()) {
     case WB_STATUS_PRINTING:
     case WB_STATUS_PAUSED:
     case WB_STATUS_RESUMED:
@@ -184,8 +175,8 @@ void QPrinterParamSetting_Konica::ConnectWidgets()
     w.Connect(ui.q_comboCaliColor, combo, this, &P::slot_CaliColorChange);
     w.Connect(ui.q_comboCurrentPass, combo, this, &P::slot_ComBoxPassChange);
     w.Connect(ui.q_lnStepLength, &QLineEdit::editingFinished, this, &P::slot_StepLengthChanged);
-    w.Connect(ui.q_btnCaliStep, &QPushButton::clicked, this, &P::slot_SetStepLength);
-    w.Connect(ui.q_btnCaliPrint, &QPushButton::clicked, this, &P::slot_StartCalibrationPrint);
+    w.Clicked(ui.q_btnCaliStep, this, &P::slot_SetStepLength);
+    w.Clicked(ui.q_btnCaliPrint, this, &P::slot_StartCalibrationPrint);
     w.Connect(ui.q_tableOffset, &QTableWidget::cellChanged, this, &P::slot_OffsetAdjustChanged);
     w.Connect(ui.q_tableVertical, &QTableWidget::cellChanged, this, &P::slot_VerticalAdjustChanged);
     w.Connect(ui.q_tableOverlap, &QTableWidget::cellChanged, this, &P::slot_OverlapAdjustChanged);
@@ -568,7 +559,7 @@ void QPrinterParamSetting_Konica::slot_StartCalibrationPrint()
         ui.q_btnCaliPrint->setText(tr("Print"));
         // The engine sees the board's end as a completed print: the display tells the job page
         // it is the operator's stop.
-        if (UiStatusNow() == WB_STATUS_CALIBRATING)
+        if (QPrinterStatus::ReadOnce() == WB_STATUS_CALIBRATING)
             emit signal_updatePrinterStatus(WB_STATUS_TERMINATING);
         return;
     }

@@ -9,7 +9,6 @@
 
 #include <functional>
 
-class QPrinterCfgParam;
 class QTableWidget;
 class _stuTransParam;
 

@@ -115,10 +115,10 @@ int QFactoryConfiguration_Konica::Initialize()
         PageSetup& w = m_pCfgParam;
         const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
         w.Connect(m_ui.q_comBoxWhiteNumber, indexChanged, this, &Page::slot_SaveWhiteNumber);
-        w.Connect(m_ui.pushBtn_FireFreq_Set, &QPushButton::clicked, this, &Page::Slot_SetFireFreq);
-        w.Connect(m_ui.pushBtn_ColorDeep_Set, &QPushButton::clicked, this, &Page::Slot_SetColorDeep);
+        w.Clicked(m_ui.pushBtn_FireFreq_Set, this, &Page::Slot_SetFireFreq);
+        w.Clicked(m_ui.pushBtn_ColorDeep_Set, this, &Page::Slot_SetColorDeep);
         w.Connect(m_ui.q_comBoxColorDeep, indexChanged, this, &Page::slot_CurColorDeepChange);
-        w.Connect(m_ui.pushBtn_ColorMode_Set, &QPushButton::clicked, this, &Page::Slot_SetColorMode);
+        w.Clicked(m_ui.pushBtn_ColorMode_Set, this, &Page::Slot_SetColorMode);
     });
 
     unsigned char grayMap[4] = {0, 0, 0, 0};
@@ -169,10 +169,10 @@ void QFactoryConfiguration_Konica::ConnectRecordFields()
     PageSetup& w = m_pCfgParam;
     const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
 
-    w.Connect(m_ui.q_ckUseGrateEncoder, &QAbstractButton::clicked, this, &Page::slot_UseGrateEncoderChecked);
-    w.Connect(m_ui.q_ckUseServoEncoder, &QAbstractButton::clicked, this, &Page::slot_UseServoEncoderChecked);
-    w.Connect(m_ui.q_ckCarOnTheRight, &QAbstractButton::clicked, this, &Page::slot_CarOnTheRightChecked);
-    w.Connect(m_ui.q_ckSupportZaxisMeasure, &QAbstractButton::clicked, this, &Page::slot_SupportZaxisMeasureChecked);
+    w.Clicked(m_ui.q_ckUseGrateEncoder, this, &Page::slot_UseGrateEncoderChecked);
+    w.Clicked(m_ui.q_ckUseServoEncoder, this, &Page::slot_UseServoEncoderChecked);
+    w.Clicked(m_ui.q_ckCarOnTheRight, this, &Page::slot_CarOnTheRightChecked);
+    w.Clicked(m_ui.q_ckSupportZaxisMeasure, this, &Page::slot_SupportZaxisMeasureChecked);
     w.Connect(m_ui.q_comBoxColor, indexChanged, this, &Page::slot_CurColorChange);
     w.Connect(m_ui.q_comBoxGroup, indexChanged, this, &Page::slot_CurGroupChange);
     w.Connect(m_ui.q_comBoxHeadType, indexChanged, this, &Page::slot_CurHeadType);
@@ -185,17 +185,17 @@ void QFactoryConfiguration_Konica::ConnectRecordFields()
               &Page::slot_SaveOriginEndBufferDistance);
     w.Connect(m_ui.q_sbEndBufferDistance, &QAbstractSpinBox::editingFinished, this, &Page::slot_SaveEndBufferDistance);
     w.Connect(m_ui.q_sbHeadBoardNumber, &QAbstractSpinBox::editingFinished, this, &Page::slot_SaveHeadBoardNumber);
-    w.Connect(m_ui.q_ckPort1, &QAbstractButton::clicked, this, &Page::slot_Port1Checked);
-    w.Connect(m_ui.q_ckPort2, &QAbstractButton::clicked, this, &Page::slot_Port2Checked);
-    w.Connect(m_ui.q_ckPort3, &QAbstractButton::clicked, this, &Page::slot_Port3Checked);
-    w.Connect(m_ui.q_ckPort4, &QAbstractButton::clicked, this, &Page::slot_Port4Checked);
-    w.Connect(m_ui.q_ckPort2_1, &QAbstractButton::clicked, this, &Page::slot_Port2_1Checked);
-    w.Connect(m_ui.q_ckPort2_2, &QAbstractButton::clicked, this, &Page::slot_Port2_2Checked);
-    w.Connect(m_ui.q_ckPort2_3, &QAbstractButton::clicked, this, &Page::slot_Port2_3Checked);
-    w.Connect(m_ui.q_ckPort2_4, &QAbstractButton::clicked, this, &Page::slot_Port2_4Checked);
+    w.Clicked(m_ui.q_ckPort1, this, &Page::slot_Port1Checked);
+    w.Clicked(m_ui.q_ckPort2, this, &Page::slot_Port2Checked);
+    w.Clicked(m_ui.q_ckPort3, this, &Page::slot_Port3Checked);
+    w.Clicked(m_ui.q_ckPort4, this, &Page::slot_Port4Checked);
+    w.Clicked(m_ui.q_ckPort2_1, this, &Page::slot_Port2_1Checked);
+    w.Clicked(m_ui.q_ckPort2_2, this, &Page::slot_Port2_2Checked);
+    w.Clicked(m_ui.q_ckPort2_3, this, &Page::slot_Port2_3Checked);
+    w.Clicked(m_ui.q_ckPort2_4, this, &Page::slot_Port2_4Checked);
     w.Connect(m_ui.q_comBoxGratingResolution, indexChanged, this, &Page::slot_CurGratingResolutionChange);
     w.Connect(m_ui.q_comBoxTopologicalMode, indexChanged, this, &Page::slot_CurTopologicalModeChange);
-    w.Connect(m_ui.Btn_SaveParam, &QAbstractButton::clicked, this, &Page::Slot_SaveParam);
+    w.Clicked(m_ui.Btn_SaveParam, this, &Page::Slot_SaveParam);
 }
 
 void QFactoryConfiguration_Konica::DeInitialize()

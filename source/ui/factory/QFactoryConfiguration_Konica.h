@@ -12,7 +12,6 @@
 #include <optional>
 
 class QDoubleSpinBox;
-class QPrinterCfgParam;
 
 // The Factory Config tab: the board's build settings (board-setting record and the Y resolution of
 // the board-data record), edited on the page's own copies and written to the board by Save; and the

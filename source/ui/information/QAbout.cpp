@@ -124,10 +124,10 @@ int QAbout::Initialize()
     m_pPrinterCfg.ConnectOnce([this] {
         PageSetup& w = m_pPrinterCfg;
         w.Connect(ui.q_listviewPrinter, &QListView::clicked, this, &QAbout::slot_ChoicePrinter);
-        w.Connect(ui.q_btnSetupPrinter, &QPushButton::clicked, this, &QAbout::slot_SetupPrinter);
-        w.Connect(ui.q_btnOperlogogExport, &QPushButton::clicked, this, &QAbout::slot_LogExport);
-        w.Connect(ui.q_btnAlarmMGT, &QPushButton::clicked, this, &QAbout::slot_ErrLogsExport);
-        w.Connect(ui.q_btnClearErrLogs, &QPushButton::clicked, this, &QAbout::slot_ClearErrLogs);
+        w.Clicked(ui.q_btnSetupPrinter, this, &QAbout::slot_SetupPrinter);
+        w.Clicked(ui.q_btnOperlogogExport, this, &QAbout::slot_LogExport);
+        w.Clicked(ui.q_btnAlarmMGT, this, &QAbout::slot_ErrLogsExport);
+        w.Clicked(ui.q_btnClearErrLogs, this, &QAbout::slot_ClearErrLogs);
     });
 
     m_nSystemOfUnit = m_pPrinterCfg->get_systemofunit();

@@ -10,7 +10,6 @@
 #include <QTextStream>
 #include <QWidget>
 
-class QPrinterCfgParam;
 
 // The information page: the printer in use (picture, name, characteristics), the printers of
 // Printerlist.xml with a button that makes the chosen one the printer in use at the next

@@ -31,14 +31,7 @@ constexpr double kProgressEpsilon = 0.001;
 // One reading of the UI printer status, from the page's own status object or a borrowed one.
 int ReadUiStatus(QPrinterStatus* pOwn, int (QPrinterStatus::*read)())
 {
-    if (pOwn)
-        return (pOwn->*read)();
-    QPrinterStatus* pStatus = QPrinterStatus::GetInstance();
-    if (!pStatus)
-        return WB_STATUS_NOTSETUP;
-    const int nStatus = (pStatus->*read)();
-    pStatus->Release();
-    return nStatus;
+    return pOwn ? (pOwn->*read)() : QPrinterStatus::ReadOnce(read);
 }
 
 } // namespace

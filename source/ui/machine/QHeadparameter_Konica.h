@@ -11,7 +11,6 @@
 class CommandTextTable;
 class QErrorString;
 class QLabel;
-class QPrinterCfgParam;
 class _stuTransParam;
 
 // The Print Heads tab: the heads' current and set temperatures and their adjust and base

@@ -105,7 +105,7 @@ void QPrinterControl_Kenica::ConnectWidgets()
     w.Clicked(ui.q_btMeasureMedium, this, &P::Slot_MeasureMedium);
     w.Clicked(ui.q_btUpdateBoard, this, &P::Slot_UpdateBoard);
     w.Clicked(ui.q_btLoadFile, this, &P::slot_LoadUpgradeBoardFile);
-    w.Connect(ui.checkBox_InkSupplyOvertime, &QAbstractButton::clicked, this, &P::slot_InkSupplyOvertime);
+    w.Clicked(ui.checkBox_InkSupplyOvertime, this, &P::slot_InkSupplyOvertime);
 }
 
 void QPrinterControl_Kenica::DeInitialize()

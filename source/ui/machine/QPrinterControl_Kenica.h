@@ -10,7 +10,6 @@
 #include <memory>
 
 class CommandTextTable;
-class QPrinterCfgParam;
 class QPushButton;
 class QUpgradeBiosDlg;
 class _stuTransParam;

@@ -14,7 +14,6 @@
 class QComboBox;
 class QDoubleSpinBox;
 class QListWidgetItem;
-class QPrinterCfgParam;
 class _stuTransParam;
 
 // The Print Settings tab: feathering, white and varnish layers, UV lamps, cleaning spray,

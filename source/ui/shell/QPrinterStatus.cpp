@@ -21,6 +21,16 @@ QPrinterStatus::QPrinterStatus() = default;
 
 QPrinterStatus::~QPrinterStatus() = default;
 
+int QPrinterStatus::ReadOnce(int (QPrinterStatus::*read)())
+{
+    QPrinterStatus* pStatus = GetInstance();
+    if (!pStatus)
+        return WB_STATUS_NOTSETUP;
+    const int nStatus = (pStatus->*read)();
+    pStatus->Release();
+    return nStatus;
+}
+
 QPrinterStatus* QPrinterStatus::GetInstance()
 {
     QMutexLocker locker(&CreationMutex());

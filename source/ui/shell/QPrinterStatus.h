@@ -33,6 +33,9 @@ public:
 
     int GetStatus();
     int GetPreviousStatus();
+    // One reading (read is GetStatus or GetPreviousStatus) for code that holds no reference:
+    // WB_STATUS_NOTSETUP when there is no status.
+    static int ReadOnce(int (QPrinterStatus::*read)() = &QPrinterStatus::GetStatus);
     // The current status becomes the previous one, in the same locked step.
     void SetStatus(int nStatus);
 
