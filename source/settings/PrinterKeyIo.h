@@ -18,6 +18,8 @@ namespace printer_ini {
 constexpr const char* kSpdReviseGroup = "BidirReviseDpi";
 constexpr const char* kSpdReviseKey = "SpdRevise";
 constexpr const char* kLayerGroup = "LayerSetting";
+// The colour mode writes this layer key itself.
+constexpr const char* kLayerYContinueHead = "YContinueHead";
 constexpr const char* kResolutionGroup = "resolution";
 
 inline QString IndexedKey(const char* prefix, int i)
@@ -46,10 +48,7 @@ bool ReadValue(const QIniFile& ini, const QString& group, const QString& key, T&
         int value = 0;
         if (!ini.GetInt(group, key, value))
             return false;
-        if constexpr (std::is_same_v<T, int>)
-            field = value;
-        else
-            field = static_cast<T>(static_cast<std::make_unsigned_t<T>>(value));
+        field = static_cast<T>(static_cast<std::make_unsigned_t<T>>(value));
     }
     return true;
 }
@@ -69,25 +68,12 @@ bool WriteValue(QIniFile& ini, const QString& group, const QString& key, T value
 template <typename Layer, typename Fn>
 bool ForEachLayerKey(Layer& layer, Fn fn)
 {
-    return fn("curYinterleaveNum", layer.curYinterleaveNum) && fn("YContinueHead", layer.YContinueHead)
+    return fn("curYinterleaveNum", layer.curYinterleaveNum) && fn(kLayerYContinueHead, layer.YContinueHead)
         && fn("curLayerType", layer.curLayerType) && fn("layerYOffset", layer.layerYOffset)
         && fn("subLayerNum", layer.subLayerNum) && fn("printColor", layer.printColor[0])
         && fn("nlayersource", layer.nlayersource) && fn("ndataSource", layer.ndataSource[0])
         && fn("columnNum", layer.columnNum) && fn("EnableColumn", layer.EnableColumn)
         && fn("nEnableLine", layer.nEnableLine);
-}
-
-// The key of the layer record's field, which is one of layer's own.
-template <typename Field>
-QString LayerKeyOf(const _LAYER_SETTING& layer, const Field& field)
-{
-    QString found;
-    ForEachLayerKey(layer, [&found, &field](const char* key, const auto& candidate) {
-        if (static_cast<const void*>(&candidate) == static_cast<const void*>(&field))
-            found = QLatin1String(key);
-        return found.isNull();
-    });
-    return found;
 }
 
 } // namespace printer_ini

@@ -164,7 +164,6 @@ QPrinterCfgParam* QPrinterCfgParam::ReloadInstance(int* pErr, int nIndex)
     instance->m_info = std::move(loaded);
     instance->m_pIniFile = std::move(ini);
     instance->m_nLoadedPrinterId = nPrinterId;
-    instance->m_nFileIndex = nIndex;
     return instance;
 }
 
@@ -172,7 +171,6 @@ int QPrinterCfgParam::Open(int nIndex)
 {
     if (!IsValidPrinterId(g_nPrinterId))
         return kErrSettings;
-    m_nFileIndex = nIndex;
     const QString strPath = SettingsFilePath(g_nPrinterId, nIndex);
     RemoveSaveLeftovers(strPath);
     m_pIniFile = std::make_shared<QIniFile>(strPath);
@@ -201,7 +199,6 @@ void QPrinterCfgParam::Close()
 void QPrinterCfgParam::Reset()
 {
     m_nLoadedPrinterId = -1;
-    m_nFileIndex = 0;
     m_info.Reset();
 }
 
@@ -234,14 +231,12 @@ bool QPrinterCfgParam::LoadPrinterMode(int nColorMode)
         return false;
     // The first layer record takes the mode's YContinueHead where one is held; its key is written
     // all the same.
-    _LAYER_SETTING modeLayer {};
-    modeLayer.YContinueHead = static_cast<std::uint8_t>(mode.YContinueHead0 & 0xFF);
     std::uint8_t unheld = 0;
     auto firstLayer = [&unheld](_PRINTER_PARAM_INFO& info) {
         return info.LayerSetting.empty() ? &unheld : &info.LayerSetting[0].YContinueHead;
     };
-    if (!Store(modeLayer.YContinueHead, firstLayer, printer_ini::IndexedKey(printer_ini::kLayerGroup, 0),
-               printer_ini::LayerKeyOf(modeLayer, modeLayer.YContinueHead)))
+    if (!Store(static_cast<std::uint8_t>(mode.YContinueHead0 & 0xFF), firstLayer,
+               printer_ini::IndexedKey(printer_ini::kLayerGroup, 0), QLatin1String(printer_ini::kLayerYContinueHead)))
         return false;
     if (!set_HeadCount(mode.HeadCount) || !set_HeadRows(mode.HeadRows)
         || !set_UIWhiteOrVarnish(mode.UIWhiteOrVarnish) || !set_WhiteNum(mode.WhiteNum)

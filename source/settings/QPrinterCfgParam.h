@@ -143,7 +143,6 @@ private:
     // Shared with setters that write outside the lock, so a reload never pulls it from under them.
     std::shared_ptr<QIniFile> m_pIniFile;
     int m_nLoadedPrinterId = -1;
-    int m_nFileIndex = 0;
     QColorModeCfgParam* m_pColorModeCfg = nullptr;
     _PRINTER_PARAM_INFO m_info;
 };
