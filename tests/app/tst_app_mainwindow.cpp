@@ -41,13 +41,14 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "EventWait.h"
+
 #include <memory>
 
 namespace {
 
 const char* const kChildMarker = "PARVEX_TEST_PROGRAM_COPY";
-// Engine round trips run on three threads of a sanitized build on a shared machine.
-const int kWaitMs = 30000;
+const int kWaitMs = kEventWaitMs;
 
 QString ProgramDir()
 {

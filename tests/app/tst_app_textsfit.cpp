@@ -5,7 +5,6 @@
 #include "JobPrintSim.h"
 #include "ParvexMessage.h"
 #include "ParvexResources.h"
-#include "PrinterGlobals.h"
 #include "ProgramFixture.h"
 #include "QAbout.h"
 #include "QHeightSystem.h"

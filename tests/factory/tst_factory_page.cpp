@@ -612,7 +612,7 @@ void TestFactoryPage::settingsTheFileDidNotTake()
     QVERIFY(StartPage() != 0);
     Combo("q_comBoxColorMode")->setCurrentIndex(1);
     // printer.ini marked read-only: the settings store's writer leaves such a file alone.
-    const QString ini = m_program->path() + "/ini/Model06/printer.ini";
+    const QString ini = PrinterIni(m_program->path());
     const QByteArray before = ReadBytes(ini);
     QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
 

@@ -1,12 +1,14 @@
 // The print history dialog: its rows from the finished list, the list requests it sends, and the
 // export to a GB2312 text table.
 
+#include "FileRead.h"
 #include "HistoryTestSupport.h"
 #include "ParvexResources.h"
 #include "QHistory.h"
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QtTest>
@@ -22,12 +24,6 @@ QString Cell(QHistory& dlg, int row, int column)
 {
     const auto* label = qobject_cast<QLabel*>(Table(dlg)->cellWidget(row, column));
     return label ? label->text() : QStringLiteral("<none>");
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 QStringList FilesIn(const QString& folder)
@@ -299,7 +295,7 @@ void TestHistoryDialog::exportBytes()
     const QByteArray expected = kHeaderLine + "\r\n"
                                 + "1\t/jobs/\xb4\xf2\xd3\xa1\xb2\xe2\xca\xd4.prn\t2015-06-02 \t17:30:05\t\r\n"
                                 + "2\t/jobs/poster.prn\t2015-06-01 \t09:15:00\t";
-    QCOMPARE(ReadAll(out.path() + QStringLiteral("/history.xls")), expected);
+    QCOMPARE(ReadBytes(out.path() + QStringLiteral("/history.xls")), expected);
     // An export changes nothing in the table.
     QCOMPARE(Table(dlg)->rowCount(), 2);
     QCOMPARE(Cell(dlg, 0, 1), QStringLiteral("/jobs/打印测试.prn"));
@@ -335,7 +331,7 @@ void TestHistoryDialog::exportPath()
     QCOMPARE(driver.fileDialogs, 1);
     const QString path = out.path() + QLatin1Char('/') + written;
     QVERIFY2(QFileInfo(path).isFile(), qPrintable(FilesIn(QFileInfo(path).absolutePath()).join(QLatin1Char(' '))));
-    QVERIFY(ReadAll(path).startsWith(kHeaderLine + "\r\n1\t/jobs/job0.prn\t"));
+    QVERIFY(ReadBytes(path).startsWith(kHeaderLine + "\r\n1\t/jobs/job0.prn\t"));
     QVERIFY(!QFileInfo::exists(out.path() + QLatin1Char('/') + chosen) || chosen == written);
 }
 
@@ -354,7 +350,7 @@ void TestHistoryDialog::exportReplacesOldFile()
     dlg.Init(&finished);
     ModalDriver driver(out.path() + QStringLiteral("/history.xlsx"));
     dlg.slot_Export();
-    QCOMPARE(ReadAll(path), kHeaderLine + "\r\n1\t/jobs/job0.prn\t2015-06-01 \t10:00:00\t");
+    QCOMPARE(ReadBytes(path), kHeaderLine + "\r\n1\t/jobs/job0.prn\t2015-06-01 \t10:00:00\t");
     QCOMPARE(FilesIn(out.path()), QStringList{QStringLiteral("history.xls")});
 }
 
@@ -388,10 +384,20 @@ void TestHistoryDialog::exportStartsInAFolderThatExists()
 {
     QFETCH(bool, documentsFolder);
 
-    // The home folder is the test run's own.
+    // A home folder of this case's own: the documents folder is made or left out here, never
+    // in the home of whoever runs the test.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QVERIFY(documents.startsWith(QDir::homePath() + QLatin1Char('/')));
-    QDir(documents).removeRecursively();
+    QCOMPARE(documents, home.path() + QStringLiteral("/Documents"));
     if (documentsFolder)
         QVERIFY(QDir().mkpath(documents));
 
@@ -403,7 +409,6 @@ void TestHistoryDialog::exportStartsInAFolderThatExists()
     QCOMPARE(driver.fileOpenings.size(), 1);
     QCOMPARE(driver.fileOpenings.at(0).folder, documentsFolder ? documents : QDir::homePath());
     QCOMPARE(driver.fileOpenings.at(0).proposedName, QString());
-    QDir(documents).removeRecursively();
 }
 
 void TestHistoryDialog::exportAfterClearHasHeaderOnly()
@@ -418,7 +423,7 @@ void TestHistoryDialog::exportAfterClearHasHeaderOnly()
             dlg.slot_Clear();
         ModalDriver driver(out.path() + QStringLiteral("/h%1.xlsx").arg(jobs));
         dlg.slot_Export();
-        QCOMPARE(ReadAll(out.path() + QStringLiteral("/h%1.xls").arg(jobs)), kHeaderLine);
+        QCOMPARE(ReadBytes(out.path() + QStringLiteral("/h%1.xls").arg(jobs)), kHeaderLine);
     }
 }
 
@@ -474,7 +479,7 @@ void TestHistoryDialog::exportFailureReported()
     // Nothing half-written, nothing left over, the blocker as it was.
     QCOMPARE(FilesIn(out.path()), before);
     if (!blocker.endsWith(QLatin1Char('/')))
-        QCOMPARE(ReadAll(out.path() + QLatin1Char('/') + blocker), QByteArray("keep"));
+        QCOMPARE(ReadBytes(out.path() + QLatin1Char('/') + blocker), QByteArray("keep"));
     else
         QVERIFY(FilesIn(out.path() + QLatin1Char('/') + blocker).isEmpty());
     QCOMPARE(Table(dlg)->rowCount(), 3);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventWait.h"
+
 // The whole program as the operator meets it, in a temporary program folder: the main window
 // with its engine threads on a simulated board whose clock the test moves on, the job page,
 // the user log and the job list file. The board's clock runs only inside Drive(), so a print is
@@ -28,8 +30,7 @@
 
 #include <sys/stat.h>
 
-// Engine round trips on three threads of a sanitized build on a shared machine.
-constexpr int kWaitMs = 30000;
+constexpr int kWaitMs = kEventWaitMs;
 // Board time per step of Drive().
 constexpr int kBoardStepMs = 20;
 

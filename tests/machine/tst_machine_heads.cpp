@@ -8,14 +8,12 @@
 #include "QHeadparameter_Konica.h"
 #include "Typing.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QMainWindow>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -65,8 +63,6 @@ QString Cell(QTableWidget* table, int row, int column)
     QTableWidgetItem* item = table->item(row, column);
     return item ? item->text() : QStringLiteral("<none>");
 }
-
-
 
 // The row labels of a voltage table for k channels per head: k adjust rows, then k base rows.
 QStringList VoltageLabels(int k)

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "ParvexResources.h"
 
 #include <QApplication>
@@ -388,7 +389,7 @@ void TestResources::dropDownItemsReadable()
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     box.showPopup();
     QAbstractItemView* view = box.view();
-    QTRY_VERIFY(view->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), kEventWaitMs);
     const QImage image = view->viewport()->grab().toImage();
     for (int row = 1; row < box.count(); ++row) {
         const QRect item = view->visualRect(box.model()->index(row, 0)) & image.rect();
