@@ -129,7 +129,7 @@ void QHeightSystem::LoadValues()
 {
     const double limitsMm[LengthCount] = {kMaxHeadToPaperMm, kMaxDetectorHeightMm, kMaxPaperThickMm,
                                           m_pCfgParam->get_maxmargin(), m_pCfgParam->get_maxheader()};
-    const bool bMillimetres = m_pCfgParam->get_systemofunit() == 0;
+    const bool bMillimetres = m_pCfgParam.InMillimetres();
     for (int i = 0; i < LengthCount; ++i) {
         const auto length = Length(i);
         QDoubleSpinBox* pBox = LengthBox(length);
@@ -137,7 +137,7 @@ void QHeightSystem::LoadValues()
         // Decimals before the range, so the inch limits keep three decimals.
         pBox->setDecimals(bMillimetres ? 1 : 3);
         pBox->setRange(0.0, bMillimetres ? limitsMm[i] : limitsMm[i] / kMmPerInch);
-        m_fields.Fill(pBox, dStored * NumberFields::ShownPerInch(m_pCfgParam->get_systemofunit()));
+        m_fields.Fill(pBox, dStored * m_pCfgParam.ShownPerInch());
     }
     ui.SB_ZSpeed->setRange(kMinZSpeed, kMaxZSpeed);
     m_fields.Fill(ui.SB_ZSpeed, int(m_pCfgParam->get_fMeasureSpeedZ()));
@@ -151,7 +151,7 @@ void QHeightSystem::LengthChanged(Length length)
     if (!m_fields.Changed(pBox))
         return;
     m_fields.Accept(pBox);
-    const double dInches = pBox->value() / NumberFields::ShownPerInch(m_pCfgParam->get_systemofunit());
+    const double dInches = pBox->value() / m_pCfgParam.ShownPerInch();
     const double dStored = StoredLength(length);
     if (dInches != dStored || std::isnan(dInches) || std::isnan(dStored))
         StoreLength(length, dInches);

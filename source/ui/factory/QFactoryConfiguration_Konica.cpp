@@ -90,7 +90,7 @@ int QFactoryConfiguration_Konica::Initialize()
 
     ApplyFixedBytes(*m_boardSetting);
 
-    const double dUnit = ShownPerInch();
+    const double dUnit = m_pCfgParam.ShownPerInch();
     m_ui.q_sbWidth->setRange(0, kMaxWidthShown);
     // Whole dots per inch.
     m_ui.q_sbPrintResolution->setDecimals(0);
@@ -205,16 +205,6 @@ void QFactoryConfiguration_Konica::DeInitialize()
     m_boardData.reset();
 }
 
-bool QFactoryConfiguration_Konica::IsMetric() const
-{
-    return m_pCfgParam && m_pCfgParam->get_systemofunit() == 0;
-}
-
-double QFactoryConfiguration_Konica::ShownPerInch() const
-{
-    return m_pCfgParam ? NumberFields::ShownPerInch(m_pCfgParam->get_systemofunit()) : 1.0;
-}
-
 void QFactoryConfiguration_Konica::ShowFactorySettings()
 {
     const _BOARD_SETTING& setting = *m_boardSetting;
@@ -239,7 +229,7 @@ void QFactoryConfiguration_Konica::ShowFactorySettings()
         m_ui.q_comBoxWhiteNumber->setCurrentIndex(setting.nWhiteInkNum);
     }
     const double dWidth = setting.nWidth * 100.0;
-    m_fields.Fill(m_ui.q_sbWidth, IsMetric() ? dWidth : dWidth / kMmPerInch);
+    m_fields.Fill(m_ui.q_sbWidth, m_pCfgParam.InMillimetres() ? dWidth : dWidth / kMmPerInch);
 
     const bool bBoard2 = setting.nTopologicalMode >= 2;
     m_ui.q_lbBoard2->setVisible(bBoard2);
@@ -253,7 +243,7 @@ void QFactoryConfiguration_Konica::ShowExtendedSettings()
 {
     const _BOARD_SETTING& setting = *m_boardSetting;
     const double dResolution = setting.nPrintResolution;
-    const double dUnit = ShownPerInch();
+    const double dUnit = m_pCfgParam.ShownPerInch();
     if (dResolution > 0) {
         m_fields.Fill(m_ui.q_sbPlatformDistanceX, setting.nPlatformDisX / dResolution * dUnit);
         m_fields.Fill(m_ui.q_sbOriginEndBufferDistance, setting.nOriginEndBufferDis / dResolution * dUnit);
@@ -308,7 +298,7 @@ bool QFactoryConfiguration_Konica::DotsOf(QDoubleSpinBox* pBox, unsigned int* pD
     // Dots of the print resolution the record holds now; a later change of the resolution leaves
     // them as they are.
     return m_boardSetting
-        && FieldValue(pBox, m_boardSetting->nPrintResolution / ShownPerInch(), 0, kMaxUInt32, pDots);
+        && FieldValue(pBox, m_boardSetting->nPrintResolution / m_pCfgParam.ShownPerInch(), 0, kMaxUInt32, pDots);
 }
 
 void QFactoryConfiguration_Konica::SetPortBit(int nBit, bool bChecked)
@@ -440,7 +430,7 @@ void QFactoryConfiguration_Konica::slot_CurModeChange(int) {}
 void QFactoryConfiguration_Konica::slot_SaveWidth()
 {
     unsigned int unWidth = 0;
-    if (FieldValue(m_ui.q_sbWidth, kMmPerInch / ShownPerInch() / 100.0, 0, kMaxUInt8, &unWidth))
+    if (FieldValue(m_ui.q_sbWidth, kMmPerInch / m_pCfgParam.ShownPerInch() / 100.0, 0, kMaxUInt8, &unWidth))
         m_boardSetting->nWidth = static_cast<std::uint8_t>(unWidth);
 }
 
@@ -484,7 +474,7 @@ void QFactoryConfiguration_Konica::slot_SavePlatformDistanceY()
     if (!m_boardSetting || !m_fields.Changed(pBox))
         return;
     const double dStored = m_pCfgParam->get_FlatSpaceY();
-    const double dInches = pBox->value() / ShownPerInch();
+    const double dInches = pBox->value() / m_pCfgParam.ShownPerInch();
     if (dInches != dStored && !m_pCfgParam->set_FlatSpaceY(dInches)) {
         // The store keeps what the file holds, and the box shows it again.
         m_pCfgParam->set_FlatSpaceY(dStored);

@@ -92,7 +92,6 @@ public slots:
     void Slot_SetColorMode();
 
 private:
-    bool IsMetric() const;
     void SetPortBit(int nBit, bool bChecked);
     void SetFlag(unsigned int unFlag, bool bChecked);
     void SetBitFlag(int nValue);
@@ -103,7 +102,6 @@ private:
     void ShowExtendedSettings();
     void ShowBoardData();
 
-    double ShownPerInch() const;
     // A changed box value times dScale, rounded, into *pField; false when unchanged, or when the
     // field cannot hold it (dMin..dMax), which puts the box's last value back.
     bool FieldValue(QDoubleSpinBox* pBox, double dScale, double dMin, double dMax, unsigned int* pField);

@@ -86,20 +86,10 @@ QPrinterConfig_Konica::~QPrinterConfig_Konica()
     DeInitialize();
 }
 
-bool QPrinterConfig_Konica::InMillimetres() const
-{
-    return m_pCfgParam->get_systemofunit() == 0;
-}
-
-double QPrinterConfig_Konica::ShownPerInch() const
-{
-    return NumberFields::ShownPerInch(m_pCfgParam->get_systemofunit());
-}
-
 void QPrinterConfig_Konica::SetLengthBox(QDoubleSpinBox* box, double minInch, double maxInch, double valueInch)
 {
-    const double f = ShownPerInch();
-    if (!InMillimetres())
+    const double f = m_pCfgParam.ShownPerInch();
+    if (!m_pCfgParam.InMillimetres())
         box->setDecimals(kInchDecimals);
     box->setRange(minInch * f, maxInch * f);
     m_fields.Fill(box, valueInch * f);
@@ -111,7 +101,7 @@ int QPrinterConfig_Konica::Initialize()
         return nErr;
     const PageSetup::Refill refill(m_pCfgParam);
     QPrinterCfgParam* cfg = m_pCfgParam;
-    const bool mm = InMillimetres();
+    const bool mm = m_pCfgParam.InMillimetres();
 
     // Cleaning spray
     ShowSprayPassInterval(cfg->get_nSprayPassInterval());
@@ -147,7 +137,7 @@ int QPrinterConfig_Konica::Initialize()
     const double maxDeviation = 40.0 / kMmPerInch; // 40 mm, in inches
     if (!mm)
         m_ui.q_sbMaximumTolerancePosition->setDecimals(kInchDecimals);
-    m_ui.q_sbMaximumTolerancePosition->setRange(0, maxDeviation * ShownPerInch());
+    m_ui.q_sbMaximumTolerancePosition->setRange(0, maxDeviation * m_pCfgParam.ShownPerInch());
     _BOARD_DATA rec{};
     if (!BoardDataRecord::Read(rec)) {
         emit signal_ErrorMessage(2, tr("Failed to read the board data."), QString());
@@ -347,7 +337,7 @@ void QPrinterConfig_Konica::SaveValue(QDoubleSpinBox* box, double perStoredUnit,
 
 void QPrinterConfig_Konica::SaveLength(QDoubleSpinBox* box, const std::function<bool(double)>& store)
 {
-    SaveValue(box, ShownPerInch(), store);
+    SaveValue(box, m_pCfgParam.ShownPerInch(), store);
 }
 
 void QPrinterConfig_Konica::SaveInt(QDoubleSpinBox* box, const std::function<bool(int)>& store)
@@ -532,7 +522,7 @@ void QPrinterConfig_Konica::ShowDoubleY(const _BOARD_DATA& rec)
     SetChecked(m_ui.q_ckCorrectionBias, bias);
     m_ui.q_sbMaximumTolerancePosition->setEnabled(bias);
     m_ui.q_sbDoubleYRatio->setEnabled(bias);
-    m_fields.Fill(m_ui.q_sbMaximumTolerancePosition, double(rec.fMaxDeviationPos) * ShownPerInch());
+    m_fields.Fill(m_ui.q_sbMaximumTolerancePosition, double(rec.fMaxDeviationPos) * m_pCfgParam.ShownPerInch());
     m_fields.Fill(m_ui.q_sbDoubleYRatio, double(rec.fDoubleYRatio));
 }
 
@@ -562,7 +552,7 @@ void QPrinterConfig_Konica::slot_SaveMaximumTolerancePosition()
     QDoubleSpinBox* box = m_ui.q_sbMaximumTolerancePosition;
     if (!m_fields.Changed(box))
         return;
-    const double inches = box->value() / ShownPerInch();
+    const double inches = box->value() / m_pCfgParam.ShownPerInch();
     if (ChangeBoardData([inches](_BOARD_DATA& rec) { rec.fMaxDeviationPos = float(inches); }))
         m_pCfgParam->set_fMaxoffsetpos(inches);
 }

@@ -132,8 +132,6 @@ public slots:
     void slot_LayerNumberChange(int);
 
 private:
-    bool InMillimetres() const;
-    double ShownPerInch() const;
     void SetLengthBox(QDoubleSpinBox* box, double minInch, double maxInch, double valueInch);
     // Each stores the box's value when the operator changed it: divided by perStoredUnit, as a
     // length in inches, or as a whole number (put back when it is none an int can hold).

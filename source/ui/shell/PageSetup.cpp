@@ -1,5 +1,7 @@
 #include "PageSetup.h"
 
+#include "NumberFields.h"
+
 #include "QPrinterCfgParam.h"
 
 #include <QWidget>
@@ -30,4 +32,14 @@ PageSetup::Refill::Refill(const PageSetup& setup)
     m_blockers.reserve(setup.m_senders.size());
     for (QObject* sender : setup.m_senders)
         m_blockers.emplace_back(sender);
+}
+
+bool PageSetup::InMillimetres() const
+{
+    return m_store && m_store->get_systemofunit() == 0;
+}
+
+double PageSetup::ShownPerInch() const
+{
+    return m_store ? NumberFields::ShownPerInch(m_store->get_systemofunit()) : 1.0;
 }

@@ -29,6 +29,10 @@ public:
     void Release();
 
     QPrinterCfgParam* operator->() const { return m_store; }
+    // The unit the page shows lengths in (the store keeps inches): millimetres, or inches
+    // without a store.
+    bool InMillimetres() const;
+    double ShownPerInch() const;
     operator QPrinterCfgParam*() const { return m_store; }
 
     // Runs wire() the first time only; the connections made there stay for the page's life. A
