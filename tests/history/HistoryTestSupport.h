@@ -61,7 +61,6 @@ public:
         m_timer.start(20);
     }
 
-    int fileDialogs = 0;
     QList<FileDialogOpening> fileOpenings;
     QStringList messageTitles;
     QStringList messageTexts;
@@ -74,7 +73,6 @@ private:
             return;
         if (auto* files = qobject_cast<QFileDialog*>(w)) {
             m_last = w;
-            ++fileDialogs;
             fileOpenings << SeeFileDialog(files);
             AnswerFileDialog(files, m_fileAnswer);
         } else if (auto* dialog = qobject_cast<QDialog*>(w)) {

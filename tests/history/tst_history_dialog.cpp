@@ -285,7 +285,7 @@ void TestHistoryDialog::exportBytes()
     ModalDriver driver(out.path() + QStringLiteral("/history.xlsx"));
     dlg.findChild<QPushButton*>(QStringLiteral("q_btnExport"))->click();
 
-    QCOMPARE(driver.fileDialogs, 1);
+    QCOMPARE(driver.fileOpenings.size(), 1);
     QCOMPARE(driver.messageTitles, QStringList{QStringLiteral("Export Tips")});
     QCOMPARE(driver.messageTexts,
              QStringList{QStringLiteral("Excel is not detected, the export file will be saved as text-based format.")});
@@ -328,7 +328,7 @@ void TestHistoryDialog::exportPath()
 
     ModalDriver driver(out.path() + QLatin1Char('/') + chosen);
     dlg.slot_Export();
-    QCOMPARE(driver.fileDialogs, 1);
+    QCOMPARE(driver.fileOpenings.size(), 1);
     const QString path = out.path() + QLatin1Char('/') + written;
     QVERIFY2(QFileInfo(path).isFile(), qPrintable(FilesIn(QFileInfo(path).absolutePath()).join(QLatin1Char(' '))));
     QVERIFY(ReadBytes(path).startsWith(kHeaderLine + "\r\n1\t/jobs/job0.prn\t"));
@@ -365,7 +365,7 @@ void TestHistoryDialog::exportCancelled()
 
     ModalDriver driver{QString()};
     dlg.slot_Export();
-    QCOMPARE(driver.fileDialogs, 1);
+    QCOMPARE(driver.fileOpenings.size(), 1);
     QVERIFY(driver.messageTitles.isEmpty());
     QCOMPARE(errors.count(), 0);
     QVERIFY(FilesIn(out.path()).isEmpty());
@@ -469,7 +469,7 @@ void TestHistoryDialog::exportFailureReported()
     ModalDriver driver(out.path() + QLatin1Char('/') + chosen);
     dlg.slot_Export();
 
-    QCOMPARE(driver.fileDialogs, 1);
+    QCOMPARE(driver.fileOpenings.size(), 1);
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(0).toInt(), 2);
     const QString text = errors.at(0).at(1).toString();

@@ -82,9 +82,8 @@ jpsim::Config DamagedHeads(const QString& path, const std::function<void(std::ve
     std::vector<_REALTIME_INFO> heads = jpsim::heads();
     change(heads);
     const QByteArray bytes(reinterpret_cast<const char*>(heads.data()), int(heads.size() * sizeof(_REALTIME_INFO)));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write("heads=" + bytes.toHex() + "\n");
+    // A file that cannot be written leaves the board's own heads, which the test then finds.
+    WriteBytes(path, "heads=" + bytes.toHex() + "\n");
     jpsim::Config board;
     board.statePath = path.toStdString();
     return board;

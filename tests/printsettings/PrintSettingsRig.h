@@ -40,7 +40,6 @@ public:
             if (nCmd == WB_CMD_IDLE_SPRAY && m_page) {
                 m_page->maintainResponse(nCmd, p);
                 m_sprayResults << p->GetResult(0);
-                ++m_sprayAnswers;
             }
         };
     }
@@ -57,7 +56,7 @@ public:
                 QOverload<int, QString, QString>::of(&QStatusMessage::slot_ErrorMessage));
         connect(m_page, &QPrinterConfig_Konica::signal_maintainRequest, m_engine->spooler(),
                 &Spooler::slot_maintain);
-        const int before = m_sprayAnswers;
+        const int before = m_sprayResults.size();
         const int result = m_page->Initialize();
         m_page->show();
         if (result == 0)
@@ -79,7 +78,7 @@ public:
     }
     bool WaitSprayAnswers(int count)
     {
-        return QTest::qWaitFor([this, count] { return m_sprayAnswers >= count; }, kEventWaitMs);
+        return QTest::qWaitFor([this, count] { return m_sprayResults.size() >= count; }, kEventWaitMs);
     }
     // Result codes of the engine's answers to command 15, in order.
     QList<int> sprayResults() const { return m_sprayResults; }
@@ -113,6 +112,5 @@ public:
 private:
     QPrinterConfig_Konica* m_page = nullptr;
     std::unique_ptr<QSignalSpy> m_errors;
-    int m_sprayAnswers = 0;
     QList<int> m_sprayResults;
 };
