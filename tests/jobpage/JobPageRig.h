@@ -5,6 +5,7 @@
 
 #include "HeaderView.h"
 #include "JobPageTestSupport.h"
+#include "ParvexResources.h"
 #include "WindowDriver.h"
 #include "QPrnFileXMLParser.h"
 #include "QQuickPrint.h"
@@ -46,6 +47,8 @@ class JobPageRig
 public:
     JobPageRig()
     {
+        // The status and ink pictures come from the program's resources.
+        ParvexInitResources();
         m_ui.setupUi(&m_window);
         m_header = new HeaderView(Qt::Horizontal, m_ui.q_tabWidtPrtFilesList);
         m_ui.q_tabWidtPrtFilesList->setHorizontalHeader(m_header);

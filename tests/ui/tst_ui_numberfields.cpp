@@ -174,13 +174,14 @@ void TestNumberFields::textField()
 {
     QLineEdit edit;
     NumberFields fields;
-    QVERIFY(fields.Differs(&edit, 1.0, 2));
-    fields.Keep(&edit, 12.5, 2);
-    QVERIFY(!fields.Differs(&edit, 12.50, 2));
-    QVERIFY(!fields.Differs(&edit, 12.501, 2));
-    QVERIFY(fields.Differs(&edit, 12.51, 2));
-    fields.Keep(&edit, kNaN, 2);
-    QVERIFY(fields.Differs(&edit, 12.5, 2));
+    QVERIFY(fields.Changed(&edit, 1.0, 2));
+    fields.Fill(&edit, QStringLiteral("12.50"), 12.5, 2);
+    QCOMPARE(edit.text(), QStringLiteral("12.50"));
+    QVERIFY(!fields.Changed(&edit, 12.50, 2));
+    QVERIFY(!fields.Changed(&edit, 12.501, 2));
+    QVERIFY(fields.Changed(&edit, 12.51, 2));
+    fields.Accept(&edit, kNaN, 2);
+    QVERIFY(fields.Changed(&edit, 12.5, 2));
     QCOMPARE(NumberFields::Rounded(2.25, 1), 2.3);
     QCOMPARE(NumberFields::Rounded(-23.6220472, 3), -23.622);
 }

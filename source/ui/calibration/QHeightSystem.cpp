@@ -34,22 +34,22 @@ QHeightSystem::~QHeightSystem()
 
 int QHeightSystem::Initialize()
 {
-    if (const int nErr = m_pCfgParam.Acquire())
+    if (const int nErr = m_setup.Acquire())
         return nErr;
-    const PageSetup::Refill refill(m_pCfgParam);
+    const PageSetup::Refill refill(m_setup);
 
     // A printer without a Y measuring position measures at 0.
-    if (m_pCfgParam->get_PrinterType() == 1) {
+    if (m_setup.Store()->get_PrinterType() == 1) {
         ui.label_YPos->hide();
         ui.SB_YPosition->hide();
-        if (m_pCfgParam->get_fMesureCoor() != 0.0)
-            m_pCfgParam->set_fMesureCoor(0.0);
+        if (m_setup.Store()->get_fMesureCoor() != 0.0)
+            m_setup.Store()->set_fMesureCoor(0.0);
     }
     LoadValues();
 
-    m_pCfgParam.ConnectOnce([this] {
+    m_setup.ConnectOnce([this] {
         using H = QHeightSystem;
-        PageSetup& w = m_pCfgParam;
+        PageSetup& w = m_setup;
         w.Clicked(ui.Btn_Measure, this, &H::slot_Measure);
         w.Clicked(ui.Btn_CancelPrint, this, &H::slot_CancelPrint);
         w.Clicked(ui.Btn_StartPrint, this, &H::accept);
@@ -70,19 +70,19 @@ int QHeightSystem::Initialize()
 
 void QHeightSystem::DeInitialize()
 {
-    m_pCfgParam.Release();
+    m_setup.Release();
 }
 
 int QHeightSystem::exec()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return Rejected;
     return QDialog::exec();
 }
 
 void QHeightSystem::showEvent(QShowEvent* event)
 {
-    if (m_pCfgParam && !event->spontaneous())
+    if (m_setup.IsSetUp() && !event->spontaneous())
         LoadValues();
     QDialog::showEvent(event);
 }
@@ -103,11 +103,11 @@ QDoubleSpinBox* QHeightSystem::LengthBox(Length length) const
 double QHeightSystem::StoredLength(Length length) const
 {
     switch (length) {
-    case HeadToPaper: return m_pCfgParam->get_fHeadToPaper();
-    case DetectorHeight: return m_pCfgParam->get_fMesureHeight();
-    case PaperThick: return m_pCfgParam->get_fPaperThick();
-    case XPosition: return m_pCfgParam->get_fMesureXCoor();
-    case YPosition: return m_pCfgParam->get_fMesureCoor();
+    case HeadToPaper: return m_setup.Store()->get_fHeadToPaper();
+    case DetectorHeight: return m_setup.Store()->get_fMesureHeight();
+    case PaperThick: return m_setup.Store()->get_fPaperThick();
+    case XPosition: return m_setup.Store()->get_fMesureXCoor();
+    case YPosition: return m_setup.Store()->get_fMesureCoor();
     case LengthCount: break;
     }
     return 0.0;
@@ -116,11 +116,11 @@ double QHeightSystem::StoredLength(Length length) const
 void QHeightSystem::StoreLength(Length length, double dInches)
 {
     switch (length) {
-    case HeadToPaper: m_pCfgParam->set_fHeadToPaper(dInches); break;
-    case DetectorHeight: m_pCfgParam->set_fMesureHeight(dInches); break;
-    case PaperThick: m_pCfgParam->set_fPaperThick(dInches); break;
-    case XPosition: m_pCfgParam->set_fMesureXCoor(dInches); break;
-    case YPosition: m_pCfgParam->set_fMesureCoor(dInches); break;
+    case HeadToPaper: m_setup.Store()->set_fHeadToPaper(dInches); break;
+    case DetectorHeight: m_setup.Store()->set_fMesureHeight(dInches); break;
+    case PaperThick: m_setup.Store()->set_fPaperThick(dInches); break;
+    case XPosition: m_setup.Store()->set_fMesureXCoor(dInches); break;
+    case YPosition: m_setup.Store()->set_fMesureCoor(dInches); break;
     case LengthCount: break;
     }
 }
@@ -128,8 +128,8 @@ void QHeightSystem::StoreLength(Length length, double dInches)
 void QHeightSystem::LoadValues()
 {
     const double limitsMm[LengthCount] = {kMaxHeadToPaperMm, kMaxDetectorHeightMm, kMaxPaperThickMm,
-                                          m_pCfgParam->get_maxmargin(), m_pCfgParam->get_maxheader()};
-    const bool bMillimetres = m_pCfgParam.InMillimetres();
+                                          m_setup.Store()->get_maxmargin(), m_setup.Store()->get_maxheader()};
+    const bool bMillimetres = m_setup.InMillimetres();
     for (int i = 0; i < LengthCount; ++i) {
         const auto length = Length(i);
         QDoubleSpinBox* pBox = LengthBox(length);
@@ -137,21 +137,21 @@ void QHeightSystem::LoadValues()
         // Decimals before the range, so the inch limits keep three decimals.
         pBox->setDecimals(bMillimetres ? 1 : 3);
         pBox->setRange(0.0, bMillimetres ? limitsMm[i] : limitsMm[i] / kMmPerInch);
-        m_fields.Fill(pBox, dStored * m_pCfgParam.ShownPerInch());
+        m_fields.Fill(pBox, dStored * m_setup.ShownPerInch());
     }
     ui.SB_ZSpeed->setRange(kMinZSpeed, kMaxZSpeed);
-    m_fields.Fill(ui.SB_ZSpeed, int(m_pCfgParam->get_fMeasureSpeedZ()));
+    m_fields.Fill(ui.SB_ZSpeed, int(m_setup.Store()->get_fMeasureSpeedZ()));
 }
 
 void QHeightSystem::LengthChanged(Length length)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     QDoubleSpinBox* pBox = LengthBox(length);
     if (!m_fields.Changed(pBox))
         return;
     m_fields.Accept(pBox);
-    const double dInches = pBox->value() / m_pCfgParam.ShownPerInch();
+    const double dInches = pBox->value() / m_setup.ShownPerInch();
     const double dStored = StoredLength(length);
     if (dInches != dStored || std::isnan(dInches) || std::isnan(dStored))
         StoreLength(length, dInches);
@@ -184,14 +184,14 @@ void QHeightSystem::slot_YPositionChanged()
 
 void QHeightSystem::slot_ZSpeedChanged()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     if (!m_fields.Changed(ui.SB_ZSpeed))
         return;
     m_fields.Accept(ui.SB_ZSpeed);
     const int nShown = ui.SB_ZSpeed->value();
-    if (nShown != int(m_pCfgParam->get_fMeasureSpeedZ()))
-        m_pCfgParam->set_fMeasureSpeedZ(double(nShown));
+    if (nShown != int(m_setup.Store()->get_fMeasureSpeedZ()))
+        m_setup.Store()->set_fMeasureSpeedZ(double(nShown));
 }
 
 void QHeightSystem::SendCommand(int nCommandID)
@@ -203,7 +203,7 @@ void QHeightSystem::SendCommand(int nCommandID)
 
 void QHeightSystem::slot_Measure()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     ++m_nMeasuring;
     SendCommand(WB_CMD_MEASURE_HEIGHT);
@@ -212,7 +212,7 @@ void QHeightSystem::slot_Measure()
 
 void QHeightSystem::slot_CancelPrint()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     CancelMeasuring();
 }

@@ -70,7 +70,7 @@ private:
     void LengthChanged(Length length);
 
     Ui_HeightSystem ui;
-    PageSetup m_pCfgParam{this};
+    PageSetup m_setup{this};
     // What each box held after it was filled: leaving a box unchanged stores nothing.
     NumberFields m_fields;
     // Measurements sent and not answered yet, and those cancelled before their answer.

@@ -117,28 +117,28 @@ QPrinterParamSetting_Konica::~QPrinterParamSetting_Konica()
 
 int QPrinterParamSetting_Konica::Initialize()
 {
-    if (const int nErr = m_pCfgParam.Acquire())
+    if (const int nErr = m_setup.Acquire())
         return nErr;
-    const PageSetup::Refill refill(m_pCfgParam);
+    const PageSetup::Refill refill(m_setup);
 
     int nGroup = 0;
     int nSpeed = 0;
-    DpiSpeedPair(m_pCfgParam->get_CurrentDpiAndSpeed(), &nGroup, &nSpeed);
-    ui.q_lnTwoWay->setText(QString::number(m_pCfgParam->get_SpdRevise(nGroup, nSpeed)));
+    DpiSpeedPair(m_setup.Store()->get_CurrentDpiAndSpeed(), &nGroup, &nSpeed);
+    ui.q_lnTwoWay->setText(QString::number(m_setup.Store()->get_SpdRevise(nGroup, nSpeed)));
     ui.q_sbLineWidth->setRange(1, 255);
-    m_fields.Fill(ui.q_sbLineWidth, m_pCfgParam->get_LineWidth());
-    ui.q_lnStandardStep->setText(QString::number(m_pCfgParam->get_nStepPerHead()));
-    const int nDpiSpeed = m_pCfgParam->get_CurrentDpiAndSpeed();
+    m_fields.Fill(ui.q_sbLineWidth, m_setup.Store()->get_LineWidth());
+    ui.q_lnStandardStep->setText(QString::number(m_setup.Store()->get_nStepPerHead()));
+    const int nDpiSpeed = m_setup.Store()->get_CurrentDpiAndSpeed();
     ui.q_comboCaliDpiSpeed->setCurrentIndex(nDpiSpeed >= 0 && nDpiSpeed < ui.q_comboCaliDpiSpeed->count() ? nDpiSpeed : 0);
 
     ui.q_comboCaliColor->clear();
-    const int nColours = qBound(0, m_pCfgParam->get_m_nColorNum(), kNameCount);
+    const int nColours = qBound(0, m_setup.Store()->get_m_nColorNum(), kNameCount);
     for (int i = 0; i < nColours; ++i)
         ui.q_comboCaliColor->addItem(QString::fromLatin1(kColourNames[i]));
-    ui.q_comboCaliColor->setCurrentIndex(m_pCfgParam->getCalibrationSubType());
+    ui.q_comboCaliColor->setCurrentIndex(m_setup.Store()->getCalibrationSubType());
 
-    ui.q_comboCaliType->setCurrentIndex(m_pCfgParam->get_CalibrateType());
-    const bool bColourCali = m_pCfgParam->get_CalibrateType() == ColorCali;
+    ui.q_comboCaliType->setCurrentIndex(m_setup.Store()->get_CalibrateType());
+    const bool bColourCali = m_setup.Store()->get_CalibrateType() == ColorCali;
     ui.q_lbColor->setVisible(bColourCali);
     ui.q_comboCaliColor->setVisible(bColourCali);
 
@@ -147,25 +147,25 @@ int QPrinterParamSetting_Konica::Initialize()
     for (int i = 1; i <= kPassCount; ++i)
         passes << tr("%1pass").arg(i);
     ui.q_comboCurrentPass->addItems(passes);
-    const int nPass = m_pCfgParam->get_nPass();
+    const int nPass = m_setup.Store()->get_nPass();
     if (nPass >= 1 && nPass <= kPassCount)
         ui.q_comboCurrentPass->setCurrentIndex(nPass - 1);
-    ui.q_lnStepLength->setText(QString::number(m_pCfgParam->get_nPassStepArray(ui.q_comboCurrentPass->currentIndex())));
+    ui.q_lnStepLength->setText(QString::number(m_setup.Store()->get_nPassStepArray(ui.q_comboCurrentPass->currentIndex())));
     ui.q_sbStepFineTune->setRange(-1000.0, 1000.0);
 
     // The cells of the offset table belong to the colour the combo shows.
-    InitOffsetTable(m_pCfgParam->get_CalibrateType(), qMax(0, ui.q_comboCaliColor->currentIndex()));
+    InitOffsetTable(m_setup.Store()->get_CalibrateType(), qMax(0, ui.q_comboCaliColor->currentIndex()));
     InitVerticalTable();
     InitOverlapTable();
 
-    m_pCfgParam.ConnectOnce([this] { ConnectWidgets(); });
+    m_setup.ConnectOnce([this] { ConnectWidgets(); });
     return 0;
 }
 
 void QPrinterParamSetting_Konica::ConnectWidgets()
 {
     using P = QPrinterParamSetting_Konica;
-    PageSetup& w = m_pCfgParam;
+    PageSetup& w = m_setup;
     const auto combo = QOverload<int>::of(&QComboBox::currentIndexChanged);
     w.Connect(ui.q_lnTwoWay, &QLineEdit::editingFinished, this, &P::slot_TwoWayChange);
     w.Connect(ui.q_sbLineWidth, &QAbstractSpinBox::editingFinished, this, &P::slot_LineWidthChange);
@@ -184,7 +184,7 @@ void QPrinterParamSetting_Konica::ConnectWidgets()
 
 void QPrinterParamSetting_Konica::DeInitialize()
 {
-    m_pCfgParam.Release();
+    m_setup.Release();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -192,9 +192,9 @@ void QPrinterParamSetting_Konica::DeInitialize()
 
 int QPrinterParamSetting_Konica::ChannelCount() const
 {
-    const int nColours = m_pCfgParam->get_m_nColorNum();
-    const int nWhites = m_pCfgParam->get_WhiteNum();
-    const int nVarnishes = m_pCfgParam->get_VarnishNum();
+    const int nColours = m_setup.Store()->get_m_nColorNum();
+    const int nWhites = m_setup.Store()->get_WhiteNum();
+    const int nVarnishes = m_setup.Store()->get_VarnishNum();
     if (nColours < 0 || nWhites < 0 || nVarnishes < 0)
         return -1;
     return nColours + nWhites + nVarnishes;
@@ -202,10 +202,10 @@ int QPrinterParamSetting_Konica::ChannelCount() const
 
 int QPrinterParamSetting_Konica::OffsetColumnCount(int nType) const
 {
-    const int nHeads = m_pCfgParam->get_HeadCount();
+    const int nHeads = m_setup.Store()->get_HeadCount();
     switch (nType) {
-    case AllCali: return nHeads * m_pCfgParam->get_PieceOfHead();
-    case ColorCali: return nHeads - m_pCfgParam->get_WhiteNum() - m_pCfgParam->get_VarnishNum();
+    case AllCali: return nHeads * m_setup.Store()->get_PieceOfHead();
+    case ColorCali: return nHeads - m_setup.Store()->get_WhiteNum() - m_setup.Store()->get_VarnishNum();
     case FastCali: return nHeads;
     default: return -1;
     }
@@ -213,7 +213,7 @@ int QPrinterParamSetting_Konica::OffsetColumnCount(int nType) const
 
 int QPrinterParamSetting_Konica::OffsetEntry(int nType, int nColorIndex, int nColumn) const
 {
-    const int nPieces = m_pCfgParam->get_PieceOfHead();
+    const int nPieces = m_setup.Store()->get_PieceOfHead();
     if (nPieces < 1 || nColumn < 0 || nColumn >= OffsetColumnCount(nType))
         return -1;
     int nEntry = -1;
@@ -222,7 +222,7 @@ int QPrinterParamSetting_Konica::OffsetEntry(int nType, int nColorIndex, int nCo
         nEntry = nColumn;
         break;
     case ColorCali:
-        nEntry = (nColumn / nPieces) * (m_pCfgParam->get_m_nColorNum() * nPieces) + nColumn % nPieces
+        nEntry = (nColumn / nPieces) * (m_setup.Store()->get_m_nColorNum() * nPieces) + nColumn % nPieces
             + nColorIndex * nPieces;
         break;
     case FastCali:
@@ -240,12 +240,12 @@ int QPrinterParamSetting_Konica::InitOffsetTable(int nType, int nColorIndex)
     const QSignalBlocker blocker(pTable);
     pTable->clear();
     m_nOffsetColumns = 0;
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return QPrinterCfgParam::kErrSettings;
 
     const int nChannels = ChannelCount();
-    const int nPieces = m_pCfgParam->get_PieceOfHead();
-    const int nHeads = m_pCfgParam->get_HeadCount();
+    const int nPieces = m_setup.Store()->get_PieceOfHead();
+    const int nHeads = m_setup.Store()->get_HeadCount();
     const int nColumns = OffsetColumnCount(nType);
     bool bFits = nChannels >= 0 && nChannels <= kMaxChannels && nPieces >= 1 && nHeads >= 0
         && qint64(nHeads) * nPieces <= kStoreEntries && nColumns >= 0;
@@ -268,10 +268,10 @@ int QPrinterParamSetting_Konica::InitOffsetTable(int nType, int nColorIndex)
         case ColorCali: nChannel = nColorIndex; break;
         default: nChannel = i; break;
         }
-        const QString strName = ColourName(m_pCfgParam->get_ColorOfChannel(nChannel));
+        const QString strName = ColourName(m_setup.Store()->get_ColorOfChannel(nChannel));
         pTable->setHorizontalHeaderItem(i, new QTableWidgetItem(QStringLiteral("%1(%2)").arg(nEntry + 1).arg(strName)));
-        SetCellText(pTable, 0, i, tr("%1").arg(m_pCfgParam->get_XLeftArray(nEntry)));
-        SetCellText(pTable, 1, i, tr("%1").arg(m_pCfgParam->get_XRightArray(nEntry)));
+        SetCellText(pTable, 0, i, tr("%1").arg(m_setup.Store()->get_XLeftArray(nEntry)));
+        SetCellText(pTable, 1, i, tr("%1").arg(m_setup.Store()->get_XRightArray(nEntry)));
     }
     return 0;
 }
@@ -280,8 +280,8 @@ QString QPrinterParamSetting_Konica::ChannelHeader(int nColumn) const
 {
     // Colours first, then whites, then varnishes: each group takes its own names, so a varnish
     // is never shown under a white's name.
-    const int nColours = m_pCfgParam->get_m_nColorNum();
-    const int nWhites = m_pCfgParam->get_WhiteNum();
+    const int nColours = m_setup.Store()->get_m_nColorNum();
+    const int nWhites = m_setup.Store()->get_WhiteNum();
     int nSlot = nColumn;
     if (nColumn >= nColours + nWhites)
         nSlot = kFirstVarnishSlot + nColumn - nColours - nWhites;
@@ -296,7 +296,7 @@ int QPrinterParamSetting_Konica::InitVerticalTable()
     QTableWidget* pTable = ui.q_tableVertical;
     const QSignalBlocker blocker(pTable);
     pTable->clear();
-    const int nChannels = m_pCfgParam ? ChannelCount() : -1;
+    const int nChannels = m_setup.IsSetUp() ? ChannelCount() : -1;
     if (nChannels < 0 || nChannels > kMaxChannels) {
         pTable->setColumnCount(0);
         return QPrinterCfgParam::kErrSettings;
@@ -306,7 +306,7 @@ int QPrinterParamSetting_Konica::InitVerticalTable()
     ShapeTable(pTable, nChannels);
     for (int k = 0; k < nChannels; ++k) {
         pTable->setHorizontalHeaderItem(k, new QTableWidgetItem(ChannelHeader(k)));
-        SetCellText(pTable, 0, k, tr("%1").arg(m_pCfgParam->get_nVerticalArray(k)));
+        SetCellText(pTable, 0, k, tr("%1").arg(m_setup.Store()->get_nVerticalArray(k)));
     }
     return 0;
 }
@@ -316,8 +316,8 @@ int QPrinterParamSetting_Konica::InitOverlapTable()
     QTableWidget* pTable = ui.q_tableOverlap;
     const QSignalBlocker blocker(pTable);
     pTable->clear();
-    const int nChannels = m_pCfgParam ? ChannelCount() : -1;
-    const int nHeadRows = m_pCfgParam ? m_pCfgParam->get_HeadRows() : 0;
+    const int nChannels = m_setup.IsSetUp() ? ChannelCount() : -1;
+    const int nHeadRows = m_setup.IsSetUp() ? m_setup.Store()->get_HeadRows() : 0;
     // A single row of heads has no neighbouring rows to overlap: no empty table under headers.
     ui.q_gbOverlap->setVisible(nHeadRows > 1);
     if (nChannels < 0 || nChannels > kMaxChannels || nHeadRows < 1 || nChannels * nHeadRows > kStoreEntries) {
@@ -334,7 +334,7 @@ int QPrinterParamSetting_Konica::InitOverlapTable()
     for (int k = 0; k < nChannels; ++k) {
         pTable->setHorizontalHeaderItem(k, new QTableWidgetItem(ChannelHeader(k)));
         for (int r = 0; r + 1 < nHeadRows; ++r)
-            SetCellText(pTable, r, k, tr("%1").arg(m_pCfgParam->get_nVerticalArray(nChannels * (r + 1) + k)));
+            SetCellText(pTable, r, k, tr("%1").arg(m_setup.Store()->get_nVerticalArray(nChannels * (r + 1) + k)));
     }
     return 0;
 }
@@ -345,8 +345,8 @@ void QPrinterParamSetting_Konica::CheckCell(QTableWidget* pTable, int nRow, int 
     QTableWidgetItem* pItem = pTable->item(nRow, nColumn);
     if (!pItem)
         return;
-    const int nMin = qMax(nLow, m_pCfgParam->get_Min());
-    const int nMax = qMin(nHigh, m_pCfgParam->get_Max());
+    const int nMin = qMax(nLow, m_setup.Store()->get_Min());
+    const int nMax = qMin(nHigh, m_setup.Store()->get_Max());
     int nValue = 0;
     const QSignalBlocker blocker(pTable);
     if (ParseInt(pItem->text(), &nValue) && nValue >= nMin && nValue <= nMax) {
@@ -360,13 +360,13 @@ void QPrinterParamSetting_Konica::CheckCell(QTableWidget* pTable, int nRow, int 
 
 void QPrinterParamSetting_Konica::slot_OffsetAdjustChanged(int nRow, int nColumn)
 {
-    if (!m_pCfgParam || nColumn >= m_nOffsetColumns)
+    if (!m_setup.IsSetUp() || nColumn >= m_nOffsetColumns)
         return;
     const int nEntry = OffsetEntry(ui.q_comboCaliType->currentIndex(),
                                    qMax(0, ui.q_comboCaliColor->currentIndex()), nColumn);
     if (nEntry < 0 || nRow < 0 || nRow > 1)
         return;
-    QPrinterCfgParam* pStore = m_pCfgParam;
+    QPrinterCfgParam* pStore = m_setup.Store();
     const int nStored = nRow == 0 ? pStore->get_XLeftArray(nEntry) : pStore->get_XRightArray(nEntry);
     CheckCell(ui.q_tableOffset, nRow, nColumn, nStored, kOffsetLow, kOffsetHigh, [=](int nValue) {
         if (nRow == 0)
@@ -378,42 +378,42 @@ void QPrinterParamSetting_Konica::slot_OffsetAdjustChanged(int nRow, int nColumn
 
 void QPrinterParamSetting_Konica::slot_VerticalAdjustChanged(int nRow, int nColumn)
 {
-    if (!m_pCfgParam || nColumn < 0 || nColumn >= ui.q_tableVertical->columnCount() || nColumn >= kStoreEntries)
+    if (!m_setup.IsSetUp() || nColumn < 0 || nColumn >= ui.q_tableVertical->columnCount() || nColumn >= kStoreEntries)
         return;
-    QPrinterCfgParam* pStore = m_pCfgParam;
+    QPrinterCfgParam* pStore = m_setup.Store();
     CheckCell(ui.q_tableVertical, nRow, nColumn, pStore->get_nVerticalArray(nColumn), kVerticalLow, kVerticalHigh,
               [=](int nValue) { pStore->set_nVerticalArray(nColumn, nValue); });
 }
 
 void QPrinterParamSetting_Konica::slot_OverlapAdjustChanged(int nRow, int nColumn)
 {
-    if (!m_pCfgParam || nRow < 0 || nColumn < 0 || nColumn >= ui.q_tableOverlap->columnCount())
+    if (!m_setup.IsSetUp() || nRow < 0 || nColumn < 0 || nColumn >= ui.q_tableOverlap->columnCount())
         return;
     const int nChannels = ChannelCount();
     const int nEntry = nChannels * (nRow + 1) + nColumn;
     if (nChannels <= 0 || nEntry >= kStoreEntries)
         return;
-    QPrinterCfgParam* pStore = m_pCfgParam;
+    QPrinterCfgParam* pStore = m_setup.Store();
     CheckCell(ui.q_tableOverlap, nRow, nColumn, pStore->get_nVerticalArray(nEntry), kVerticalLow, kVerticalHigh,
               [=](int nValue) { pStore->set_nVerticalArray(nEntry, nValue); });
 }
 
 void QPrinterParamSetting_Konica::slot_CaliTypeChange(int nIndex)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     ui.q_lbColor->setVisible(nIndex == ColorCali);
     ui.q_comboCaliColor->setVisible(nIndex == ColorCali);
     InitOffsetTable(nIndex, qMax(0, ui.q_comboCaliColor->currentIndex()));
-    m_pCfgParam->set_CalibrateType(nIndex);
+    m_setup.Store()->set_CalibrateType(nIndex);
 }
 
 void QPrinterParamSetting_Konica::slot_CaliColorChange(int nIndex)
 {
-    if (!m_pCfgParam || nIndex < 0)
+    if (!m_setup.IsSetUp() || nIndex < 0)
         return;
-    m_pCfgParam->setCalibrationSubType(nIndex);
-    InitOffsetTable(m_pCfgParam->get_CalibrateType(), nIndex);
+    m_setup.Store()->setCalibrationSubType(nIndex);
+    InitOffsetTable(m_setup.Store()->get_CalibrateType(), nIndex);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -422,18 +422,18 @@ void QPrinterParamSetting_Konica::slot_CaliColorChange(int nIndex)
 void QPrinterParamSetting_Konica::slot_TwoWayChange()
 {
     int nValue = 0;
-    if (!m_pCfgParam || !ParseInt(ui.q_lnTwoWay->text(), &nValue))
+    if (!m_setup.IsSetUp() || !ParseInt(ui.q_lnTwoWay->text(), &nValue))
         return;
     int nGroup = 0;
     int nSpeed = 0;
-    DpiSpeedPair(m_pCfgParam->get_CurrentDpiAndSpeed(), &nGroup, &nSpeed);
-    if (nValue != m_pCfgParam->get_SpdRevise(nGroup, nSpeed))
-        m_pCfgParam->set_SpdRevise(nGroup, nSpeed, nValue);
+    DpiSpeedPair(m_setup.Store()->get_CurrentDpiAndSpeed(), &nGroup, &nSpeed);
+    if (nValue != m_setup.Store()->get_SpdRevise(nGroup, nSpeed))
+        m_setup.Store()->set_SpdRevise(nGroup, nSpeed, nValue);
 }
 
 void QPrinterParamSetting_Konica::slot_LineWidthChange()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     // A stored 0 shows as 1: leaving the box unchanged must not store that 1.
     double dWidth = 0;
@@ -445,63 +445,63 @@ void QPrinterParamSetting_Konica::slot_LineWidthChange()
     }
     m_fields.Accept(ui.q_sbLineWidth);
     const int nValue = int(dWidth);
-    if (nValue != m_pCfgParam->get_LineWidth())
-        m_pCfgParam->set_LineWidth(static_cast<unsigned char>(nValue));
+    if (nValue != m_setup.Store()->get_LineWidth())
+        m_setup.Store()->set_LineWidth(static_cast<unsigned char>(nValue));
 }
 
 void QPrinterParamSetting_Konica::slot_StandardChange()
 {
     int nValue = 0;
     // A step of no length would stop the feed.
-    if (!m_pCfgParam || !ParseInt(ui.q_lnStandardStep->text(), &nValue) || nValue <= 0)
+    if (!m_setup.IsSetUp() || !ParseInt(ui.q_lnStandardStep->text(), &nValue) || nValue <= 0)
         return;
-    if (nValue != m_pCfgParam->get_nStepPerHead())
-        m_pCfgParam->set_nStepPerHead(nValue);
+    if (nValue != m_setup.Store()->get_nStepPerHead())
+        m_setup.Store()->set_nStepPerHead(nValue);
 }
 
 void QPrinterParamSetting_Konica::slot_StepLengthChanged()
 {
     int nValue = 0;
-    if (!m_pCfgParam || !ParseInt(ui.q_lnStepLength->text(), &nValue) || nValue <= 0)
+    if (!m_setup.IsSetUp() || !ParseInt(ui.q_lnStepLength->text(), &nValue) || nValue <= 0)
         return;
-    const int nPass = m_pCfgParam->get_nPass();
+    const int nPass = m_setup.Store()->get_nPass();
     if (nPass < 1 || nPass > kPassCount)
         return;
-    if (nValue != m_pCfgParam->get_nPassStepArray(nPass - 1))
-        m_pCfgParam->set_nPassStepArray(nPass - 1, nValue);
+    if (nValue != m_setup.Store()->get_nPassStepArray(nPass - 1))
+        m_setup.Store()->set_nPassStepArray(nPass - 1, nValue);
 }
 
 void QPrinterParamSetting_Konica::slot_DpiSpeedChange(int nValue)
 {
-    if (!m_pCfgParam || nValue < 0)
+    if (!m_setup.IsSetUp() || nValue < 0)
         return;
-    m_pCfgParam->set_CurrentDpiAndSpeed(nValue);
+    m_setup.Store()->set_CurrentDpiAndSpeed(nValue);
     int nGroup = 0;
     int nSpeed = 0;
     DpiSpeedPair(nValue, &nGroup, &nSpeed);
-    ui.q_lnTwoWay->setText(QString::number(m_pCfgParam->get_SpdRevise(nGroup, nSpeed)));
+    ui.q_lnTwoWay->setText(QString::number(m_setup.Store()->get_SpdRevise(nGroup, nSpeed)));
 }
 
 void QPrinterParamSetting_Konica::slot_ComBoxPassChange(int nValue)
 {
-    if (!m_pCfgParam || nValue < 0 || nValue >= kPassCount)
+    if (!m_setup.IsSetUp() || nValue < 0 || nValue >= kPassCount)
         return;
-    ui.q_lnStepLength->setText(QString::number(m_pCfgParam->get_nPassStepArray(nValue)));
-    m_pCfgParam->set_nPass(nValue + 1);
+    ui.q_lnStepLength->setText(QString::number(m_setup.Store()->get_nPassStepArray(nValue)));
+    m_setup.Store()->set_nPass(nValue + 1);
     emit signal_CurrentPassChange(nValue);
 }
 
 void QPrinterParamSetting_Konica::slot_updateCurrentPass(int nValue)
 {
-    if (!m_pCfgParam || nValue < 0 || nValue >= kPassCount)
+    if (!m_setup.IsSetUp() || nValue < 0 || nValue >= kPassCount)
         return;
     ui.q_comboCurrentPass->setCurrentIndex(nValue);
-    ui.q_lnStepLength->setText(QString::number(m_pCfgParam->get_nPassStepArray(nValue)));
+    ui.q_lnStepLength->setText(QString::number(m_setup.Store()->get_nPassStepArray(nValue)));
 }
 
 void QPrinterParamSetting_Konica::slot_SetStepLength()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     // value(), not the text: the text has a decimal comma in some locales.
     const float fFineTune = float(ui.q_sbStepFineTune->value());
@@ -511,24 +511,24 @@ void QPrinterParamSetting_Konica::slot_SetStepLength()
     const bool bFirstPass = nPass == 1;
 
     _CALIBRATION_SETTING block{};
-    block.nStepPerHead = m_pCfgParam->get_nStepPerHead();
-    block.nPassStepArray[nPass - 1] = m_pCfgParam->get_nPassStepArray(nPass - 1);
+    block.nStepPerHead = m_setup.Store()->get_nStepPerHead();
+    block.nPassStepArray[nPass - 1] = m_setup.Store()->get_nPassStepArray(nPass - 1);
     for (int k = 0; k < kStoreEntries; ++k)
-        block.nVerticalArray[k] = static_cast<qint16>(m_pCfgParam->get_nVerticalArray(k));
+        block.nVerticalArray[k] = static_cast<qint16>(m_setup.Store()->get_nVerticalArray(k));
     int nGroup = 0;
     int nSpeed = 0;
-    DpiSpeedPair(m_pCfgParam->get_CurrentDpiAndSpeed(), &nGroup, &nSpeed);
-    block.cells[nGroup][nSpeed].SpdRevise = m_pCfgParam->get_SpdRevise(nGroup, nSpeed);
+    DpiSpeedPair(m_setup.Store()->get_CurrentDpiAndSpeed(), &nGroup, &nSpeed);
+    block.cells[nGroup][nSpeed].SpdRevise = m_setup.Store()->get_SpdRevise(nGroup, nSpeed);
 
     const int nStep = GetStepReviseValue(fFineTune, nPass, &block, bFirstPass);
     // A step of no length is refused like text that does not parse.
     if (nStep <= 0)
         return;
     if (bFirstPass) {
-        m_pCfgParam->set_nStepPerHead(nStep);
+        m_setup.Store()->set_nStepPerHead(nStep);
         ui.q_lnStandardStep->setText(QString::number(nStep));
     } else {
-        m_pCfgParam->set_nPassStepArray(nPass - 1, nStep);
+        m_setup.Store()->set_nPassStepArray(nPass - 1, nStep);
         ui.q_lnStepLength->setText(QString::number(nStep));
     }
     ui.q_sbStepFineTune->setValue(0.0);
@@ -536,8 +536,8 @@ void QPrinterParamSetting_Konica::slot_SetStepLength()
 
 void QPrinterParamSetting_Konica::slot_CaliSpeedChange(int nValue)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_nSpeed(nValue);
+    if (m_setup.IsSetUp())
+        m_setup.Store()->set_nSpeed(nValue);
 }
 
 void QPrinterParamSetting_Konica::slot_MarginChange()
@@ -549,7 +549,7 @@ void QPrinterParamSetting_Konica::slot_MarginChange()
 
 void QPrinterParamSetting_Konica::slot_StartCalibrationPrint()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     if (m_bCalibrating) {
         // The board abandons the pattern; the engine's answer then ends the running state.
@@ -573,7 +573,7 @@ void QPrinterParamSetting_Konica::slot_StartCalibrationPrint()
     }
 
     // The engine routes the board's percentages here once it has taken the request.
-    m_pCfgParam->setCurCalibrationType(ui.q_comboCalibration->currentIndex());
+    m_setup.Store()->setCurCalibrationType(ui.q_comboCalibration->currentIndex());
     emit signal_ErrorMessage(0, tr("Start to print calibration image: %1").arg(ui.q_comboCalibration->currentText()),
                              QString());
     slot_updateCalibrationStatus(1);

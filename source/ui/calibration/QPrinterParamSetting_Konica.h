@@ -84,7 +84,7 @@ private:
                    const std::function<void(int)>& store);
 
     bool m_bCalibrating = false;
-    PageSetup m_pCfgParam{this};
+    PageSetup m_setup{this};
     Ui_tab_ParamSetting_Konica ui;
     int m_nOffsetColumns = 0;
     // What the line width box showed after it was filled.

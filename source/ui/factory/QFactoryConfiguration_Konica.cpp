@@ -73,9 +73,9 @@ QFactoryConfiguration_Konica::~QFactoryConfiguration_Konica()
 int QFactoryConfiguration_Konica::Initialize()
 {
     // 0 is this page's failure.
-    if (m_pCfgParam.Acquire() != 0)
+    if (m_setup.Acquire() != 0)
         return 0;
-    const PageSetup::Refill refill(m_pCfgParam);
+    const PageSetup::Refill refill(m_setup);
 
     m_boardSetting.emplace();
     m_boardData.emplace();
@@ -90,29 +90,29 @@ int QFactoryConfiguration_Konica::Initialize()
 
     ApplyFixedBytes(*m_boardSetting);
 
-    const double dUnit = m_pCfgParam.ShownPerInch();
+    const double dUnit = m_setup.ShownPerInch();
     m_ui.q_sbWidth->setRange(0, kMaxWidthShown);
     // Whole dots per inch.
     m_ui.q_sbPrintResolution->setDecimals(0);
     m_ui.q_sbPrintResolution->setRange(0, kMaxPrintResolution);
     ShowFactorySettings();
 
-    if (m_pCfgParam->get_PrinterType() == 1) {
+    if (m_setup.Store()->get_PrinterType() == 1) {
         m_ui.q_lbPlatformYDis->hide();
         m_ui.q_sbPlatformDistanceY->hide();
-        m_pCfgParam->set_FlatSpaceY(0);
+        m_setup.Store()->set_FlatSpaceY(0);
     }
 
     m_ui.q_sbFireFreq->setRange(0, kMaxFireFreq);
     m_ui.q_comBoxColorMode->clear();
-    const int nModes = m_pCfgParam->get_cntofcolormode();
+    const int nModes = m_setup.Store()->get_cntofcolormode();
     for (int i = 0; i < nModes; ++i)
-        m_ui.q_comBoxColorMode->addItem(m_pCfgParam->get_colorModeName(i).toUpper());
-    m_ui.q_comBoxColorMode->setCurrentIndex(m_pCfgParam->get_CurrentColorMode());
+        m_ui.q_comBoxColorMode->addItem(m_setup.Store()->get_colorModeName(i).toUpper());
+    m_ui.q_comBoxColorMode->setCurrentIndex(m_setup.Store()->get_CurrentColorMode());
 
-    m_pCfgParam.ConnectOnce([this] {
+    m_setup.ConnectOnce([this] {
         using Page = QFactoryConfiguration_Konica;
-        PageSetup& w = m_pCfgParam;
+        PageSetup& w = m_setup;
         const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
         w.Connect(m_ui.q_comBoxWhiteNumber, indexChanged, this, &Page::slot_SaveWhiteNumber);
         w.Clicked(m_ui.pushBtn_FireFreq_Set, this, &Page::Slot_SetFireFreq);
@@ -147,14 +147,14 @@ int QFactoryConfiguration_Konica::Initialize()
 
     m_ui.q_sbPlatformDistanceX->setRange(0, kMaxPlatformInches * dUnit);
     m_ui.q_sbPlatformDistanceY->setRange(0, kMaxPlatformInches * dUnit);
-    m_fields.Fill(m_ui.q_sbPlatformDistanceY, m_pCfgParam->get_FlatSpaceY() * dUnit);
+    m_fields.Fill(m_ui.q_sbPlatformDistanceY, m_setup.Store()->get_FlatSpaceY() * dUnit);
     m_ui.q_sbYResolution->setRange(0, kMaxYResolution);
     m_ui.q_sbOriginEndBufferDistance->setRange(0, kMaxBufferInches * dUnit);
     m_ui.q_sbEndBufferDistance->setRange(0, kMaxBufferInches * dUnit);
     ShowExtendedSettings();
     ShowBoardData();
 
-    m_pCfgParam.ConnectOnce([this] { ConnectRecordFields(); }, kRecordFieldsStep);
+    m_setup.ConnectOnce([this] { ConnectRecordFields(); }, kRecordFieldsStep);
 
     m_ui.q_lbZDefaultPos->hide();
     m_ui.q_sbZDefaultLocation->hide();
@@ -166,7 +166,7 @@ int QFactoryConfiguration_Konica::Initialize()
 void QFactoryConfiguration_Konica::ConnectRecordFields()
 {
     using Page = QFactoryConfiguration_Konica;
-    PageSetup& w = m_pCfgParam;
+    PageSetup& w = m_setup;
     const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
 
     w.Clicked(m_ui.q_ckUseGrateEncoder, this, &Page::slot_UseGrateEncoderChecked);
@@ -200,7 +200,7 @@ void QFactoryConfiguration_Konica::ConnectRecordFields()
 
 void QFactoryConfiguration_Konica::DeInitialize()
 {
-    m_pCfgParam.Release();
+    m_setup.Release();
     m_boardSetting.reset();
     m_boardData.reset();
 }
@@ -229,7 +229,7 @@ void QFactoryConfiguration_Konica::ShowFactorySettings()
         m_ui.q_comBoxWhiteNumber->setCurrentIndex(setting.nWhiteInkNum);
     }
     const double dWidth = setting.nWidth * 100.0;
-    m_fields.Fill(m_ui.q_sbWidth, m_pCfgParam.InMillimetres() ? dWidth : dWidth / kMmPerInch);
+    m_fields.Fill(m_ui.q_sbWidth, m_setup.InMillimetres() ? dWidth : dWidth / kMmPerInch);
 
     const bool bBoard2 = setting.nTopologicalMode >= 2;
     m_ui.q_lbBoard2->setVisible(bBoard2);
@@ -243,7 +243,7 @@ void QFactoryConfiguration_Konica::ShowExtendedSettings()
 {
     const _BOARD_SETTING& setting = *m_boardSetting;
     const double dResolution = setting.nPrintResolution;
-    const double dUnit = m_pCfgParam.ShownPerInch();
+    const double dUnit = m_setup.ShownPerInch();
     if (dResolution > 0) {
         m_fields.Fill(m_ui.q_sbPlatformDistanceX, setting.nPlatformDisX / dResolution * dUnit);
         m_fields.Fill(m_ui.q_sbOriginEndBufferDistance, setting.nOriginEndBufferDis / dResolution * dUnit);
@@ -298,7 +298,7 @@ bool QFactoryConfiguration_Konica::DotsOf(QDoubleSpinBox* pBox, unsigned int* pD
     // Dots of the print resolution the record holds now; a later change of the resolution leaves
     // them as they are.
     return m_boardSetting
-        && FieldValue(pBox, m_boardSetting->nPrintResolution / m_pCfgParam.ShownPerInch(), 0, kMaxUInt32, pDots);
+        && FieldValue(pBox, m_boardSetting->nPrintResolution / m_setup.ShownPerInch(), 0, kMaxUInt32, pDots);
 }
 
 void QFactoryConfiguration_Konica::SetPortBit(int nBit, bool bChecked)
@@ -325,7 +325,7 @@ void QFactoryConfiguration_Konica::slot_UseGrateEncoderChecked(bool)
     if (!m_boardSetting)
         return;
     m_boardSetting->nEncoder = 1;
-    if (!m_pCfgParam->set_m_nEncoder(1))
+    if (!m_setup.Store()->set_m_nEncoder(1))
         emit signal_ErrorMessage(2, tr("Failed to save the encoder choice!"), QString());
 }
 
@@ -334,14 +334,14 @@ void QFactoryConfiguration_Konica::slot_UseServoEncoderChecked(bool)
     if (!m_boardSetting)
         return;
     m_boardSetting->nEncoder = 0;
-    if (!m_pCfgParam->set_m_nEncoder(0))
+    if (!m_setup.Store()->set_m_nEncoder(0))
         emit signal_ErrorMessage(2, tr("Failed to save the encoder choice!"), QString());
 }
 
 void QFactoryConfiguration_Konica::SetBitFlag(int nValue)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_m_nBitFlag(nValue);
+    if (m_setup.IsSetUp())
+        m_setup.Store()->set_m_nBitFlag(nValue);
 }
 
 void QFactoryConfiguration_Konica::slot_WhiteInkOnTheRrightChecked(bool) {}
@@ -430,7 +430,7 @@ void QFactoryConfiguration_Konica::slot_CurModeChange(int) {}
 void QFactoryConfiguration_Konica::slot_SaveWidth()
 {
     unsigned int unWidth = 0;
-    if (FieldValue(m_ui.q_sbWidth, kMmPerInch / m_pCfgParam.ShownPerInch() / 100.0, 0, kMaxUInt8, &unWidth))
+    if (FieldValue(m_ui.q_sbWidth, kMmPerInch / m_setup.ShownPerInch() / 100.0, 0, kMaxUInt8, &unWidth))
         m_boardSetting->nWidth = static_cast<std::uint8_t>(unWidth);
 }
 
@@ -473,11 +473,11 @@ void QFactoryConfiguration_Konica::slot_SavePlatformDistanceY()
     QDoubleSpinBox* pBox = m_ui.q_sbPlatformDistanceY;
     if (!m_boardSetting || !m_fields.Changed(pBox))
         return;
-    const double dStored = m_pCfgParam->get_FlatSpaceY();
-    const double dInches = pBox->value() / m_pCfgParam.ShownPerInch();
-    if (dInches != dStored && !m_pCfgParam->set_FlatSpaceY(dInches)) {
+    const double dStored = m_setup.Store()->get_FlatSpaceY();
+    const double dInches = pBox->value() / m_setup.ShownPerInch();
+    if (dInches != dStored && !m_setup.Store()->set_FlatSpaceY(dInches)) {
         // The store keeps what the file holds, and the box shows it again.
-        m_pCfgParam->set_FlatSpaceY(dStored);
+        m_setup.Store()->set_FlatSpaceY(dStored);
         m_fields.Refuse(pBox);
         emit signal_ErrorMessage(2, tr("Failed to save the platform distance Y!"), QString());
         return;
@@ -617,9 +617,9 @@ void QFactoryConfiguration_Konica::Slot_SetColorMode()
 {
     const int nMode = m_ui.q_comBoxColorMode->currentIndex();
     // An empty list has no mode to choose.
-    if (!m_pCfgParam || nMode < 0)
+    if (!m_setup.IsSetUp() || nMode < 0)
         return;
-    if (!m_pCfgParam->set_CurrentColorMode(nMode)) {
+    if (!m_setup.Store()->set_CurrentColorMode(nMode)) {
         m_ui.q_lbColorMode->clear();
         emit signal_ErrorMessage(2, tr("Failed to save the colour mode!"), QString());
         return;

@@ -111,7 +111,7 @@ private:
     void ConnectRecordFields();
 
     Ui_tab_factoryConfiguration_Konica m_ui;
-    PageSetup m_pCfgParam{this};
+    PageSetup m_setup{this};
     std::optional<_BOARD_SETTING> m_boardSetting;   // held once set-up has run
     std::optional<_BOARD_DATA> m_boardData;
     NumberFields m_fields;

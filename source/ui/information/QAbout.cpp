@@ -100,9 +100,9 @@ int QAbout::Initialize()
             delete pOld;
     }
 
-    if (const int nCode = m_pPrinterCfg.Acquire())
+    if (const int nCode = m_setup.Acquire())
         return nCode;
-    const PageSetup::Refill refill(m_pPrinterCfg);
+    const PageSetup::Refill refill(m_setup);
 
     ui.q_lbSystemVersion->setText(QLatin1String(kSoftwareVersion));
     UpdatePrinterPanel(true);
@@ -121,8 +121,8 @@ int QAbout::Initialize()
 
     LoadAlarmLog();
 
-    m_pPrinterCfg.ConnectOnce([this] {
-        PageSetup& w = m_pPrinterCfg;
+    m_setup.ConnectOnce([this] {
+        PageSetup& w = m_setup;
         w.Connect(ui.q_listviewPrinter, &QListView::clicked, this, &QAbout::slot_ChoicePrinter);
         w.Clicked(ui.q_btnSetupPrinter, this, &QAbout::slot_SetupPrinter);
         w.Clicked(ui.q_btnOperlogogExport, this, &QAbout::slot_LogExport);
@@ -130,14 +130,14 @@ int QAbout::Initialize()
         w.Clicked(ui.q_btnClearErrLogs, this, &QAbout::slot_ClearErrLogs);
     });
 
-    m_nSystemOfUnit = m_pPrinterCfg->get_systemofunit();
-    ui.q_lbTotalPrintedLen->setText(LengthText(m_pPrinterCfg->get_totalprintedlength(), 0));
+    m_nSystemOfUnit = m_setup.Store()->get_systemofunit();
+    ui.q_lbTotalPrintedLen->setText(LengthText(m_setup.Store()->get_totalprintedlength(), 0));
     return 0;
 }
 
 int QAbout::DeInitialize()
 {
-    m_pPrinterCfg.Release();
+    m_setup.Release();
     return 0;
 }
 
@@ -229,18 +229,18 @@ QString QAbout::LengthText(double metres, int decimals) const
 
 void QAbout::slot_UpdateTotalPrintedLength(double value)
 {
-    if (!m_pPrinterCfg)
+    if (!m_setup.IsSetUp())
         return;
-    m_pPrinterCfg->set_totalprintedlength(m_pPrinterCfg->get_totalprintedlength() + value);
-    ui.q_lbTotalPrintedLen->setText(LengthText(m_pPrinterCfg->get_totalprintedlength(), 0));
+    m_setup.Store()->set_totalprintedlength(m_setup.Store()->get_totalprintedlength() + value);
+    ui.q_lbTotalPrintedLen->setText(LengthText(m_setup.Store()->get_totalprintedlength(), 0));
 }
 
 void QAbout::slot_InchAndMMChanged()
 {
-    if (!m_pPrinterCfg)
+    if (!m_setup.IsSetUp())
         return;
-    m_nSystemOfUnit = m_pPrinterCfg->get_systemofunit();
-    ui.q_lbTotalPrintedLen->setText(LengthText(m_pPrinterCfg->get_totalprintedlength(), 2));
+    m_nSystemOfUnit = m_setup.Store()->get_systemofunit();
+    ui.q_lbTotalPrintedLen->setText(LengthText(m_setup.Store()->get_totalprintedlength(), 2));
 }
 
 int QAbout::ShowMessage(QString title, QString text, int mode)

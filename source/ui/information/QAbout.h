@@ -86,7 +86,7 @@ private:
     void ReportFailure(const QString& strText);
 
     Ui_tab_about ui;
-    PageSetup m_pPrinterCfg{this};
+    PageSetup m_setup{this};
     QPrinterListReader m_printerList;
     int m_nChoiceRow = -1;
     int m_nSystemOfUnit = 0;

@@ -86,7 +86,7 @@ QHeadparameter_Konica::~QHeadparameter_Konica()
 
 int QHeadparameter_Konica::Initialize()
 {
-    if (const int nErr = m_pPrinterCfg.Acquire())
+    if (const int nErr = m_setup.Acquire())
         return nErr;
     if (!m_pErrorString) {
         m_pErrorString = QErrorString::GetInstance();
@@ -98,13 +98,13 @@ int QHeadparameter_Konica::Initialize()
         }
     }
 
-    const PageSetup::Refill refill(m_pPrinterCfg);
+    const PageSetup::Refill refill(m_setup);
     InitTemperatureTable();
     InitVoltageTable();
 
-    m_pPrinterCfg.ConnectOnce([this] {
+    m_setup.ConnectOnce([this] {
         using P = QHeadparameter_Konica;
-        PageSetup& w = m_pPrinterCfg;
+        PageSetup& w = m_setup;
         w.Connect(ui.q_tableTemperature, &QTableWidget::cellChanged, this, &P::slot_HeadTemperatureChanged);
         w.Connect(ui.q_tableVoltage, &QTableWidget::cellChanged, this, &P::slot_HeadVoltageChanged);
         w.Clicked(ui.q_btnReadTemp, this, &P::slot_ReadTemperature);
@@ -120,7 +120,7 @@ int QHeadparameter_Konica::Initialize()
 
 void QHeadparameter_Konica::DeInitialize()
 {
-    m_pPrinterCfg.Release();
+    m_setup.Release();
     if (m_pErrorString) {
         m_pErrorString->Release();
         m_pErrorString = nullptr;
@@ -129,12 +129,12 @@ void QHeadparameter_Konica::DeInitialize()
 
 int QHeadparameter_Konica::StoredHeadCount() const
 {
-    return m_pPrinterCfg ? std::clamp(m_pPrinterCfg->get_HeadCount(), 0, JP_MAX_HEADS) : 0;
+    return m_setup.IsSetUp() ? std::clamp(m_setup.Store()->get_HeadCount(), 0, JP_MAX_HEADS) : 0;
 }
 
 int QHeadparameter_Konica::PiecesPerHead() const
 {
-    return m_pPrinterCfg ? HeadLayout::PiecesPerHead(m_pPrinterCfg->get_PieceOfHead()) : 1;
+    return m_setup.IsSetUp() ? HeadLayout::PiecesPerHead(m_setup.Store()->get_PieceOfHead()) : 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -149,7 +149,7 @@ int QHeadparameter_Konica::InitTemperatureTable()
     HeadRecords heads;
     if (!ReadHeads(heads, m_nHeadNum, kMaskTemperatures))
         return 200;
-    if (!m_pPrinterCfg || m_pPrinterCfg->get_m_nColorNum() > kMaxColors)
+    if (!m_setup.IsSetUp() || m_setup.Store()->get_m_nColorNum() > kMaxColors)
         return QPrinterCfgParam::kErrSettings;
 
     pTable->setVerticalHeaderLabels({tr("Read"), tr("Set")});
@@ -163,7 +163,7 @@ int QHeadparameter_Konica::InitTemperatureTable()
         headers << ColumnHeader(c, heads[size_t(c)]);
         pTable->setItem(0, c, NewCell(BoardValueText(double(heads[size_t(c)].fCurTemperature)), false));
         if (c < kSetTemperatureEntries)
-            pTable->setItem(1, c, NewCell(OneDecimal(m_pPrinterCfg->get_cTemperatureSet(c))));
+            pTable->setItem(1, c, NewCell(OneDecimal(m_setup.Store()->get_cTemperatureSet(c))));
     }
     pTable->setHorizontalHeaderLabels(headers);
     return 0;
@@ -177,7 +177,7 @@ int QHeadparameter_Konica::InitVoltageTable()
     HeadRecords heads;
     if (!ReadHeads(heads, m_nHeadNum, kMaskVoltages))
         return 200;
-    if (!m_pPrinterCfg || m_pPrinterCfg->get_m_nColorNum() > kMaxColors)
+    if (!m_setup.IsSetUp() || m_setup.Store()->get_m_nColorNum() > kMaxColors)
         return QPrinterCfgParam::kErrSettings;
     const int k = PiecesPerHead();
 
@@ -232,25 +232,25 @@ void QHeadparameter_Konica::CheckEditedCell(QTableWidget* pTable, int nRow, int 
 
 void QHeadparameter_Konica::slot_HeadTemperatureChanged(int nRow, int nColumn)
 {
-    if (!m_pPrinterCfg || nRow != 1 || nColumn < 0 || nColumn >= kSetTemperatureEntries)
+    if (!m_setup.IsSetUp() || nRow != 1 || nColumn < 0 || nColumn >= kSetTemperatureEntries)
         return;
-    CheckEditedCell(ui.q_tableTemperature, nRow, nColumn, m_pPrinterCfg->get_cTemperatureSet(nColumn),
-                    m_pPrinterCfg->get_MinTemperature(), m_pPrinterCfg->get_MaxTemperature(),
-                    [this, nColumn](double dValue) { m_pPrinterCfg->set_cTemperatureSet(nColumn, dValue); });
+    CheckEditedCell(ui.q_tableTemperature, nRow, nColumn, m_setup.Store()->get_cTemperatureSet(nColumn),
+                    m_setup.Store()->get_MinTemperature(), m_setup.Store()->get_MaxTemperature(),
+                    [this, nColumn](double dValue) { m_setup.Store()->set_cTemperatureSet(nColumn, dValue); });
 }
 
 void QHeadparameter_Konica::slot_HeadVoltageChanged(int nRow, int nColumn)
 {
     // Only the adjust voltages of the head's own channels are kept; other rows stay as typed.
     const int k = PiecesPerHead();
-    if (!m_pPrinterCfg || nRow < 0 || nRow >= k || nColumn < 0)
+    if (!m_setup.IsSetUp() || nRow < 0 || nRow >= k || nColumn < 0)
         return;
     const int nIndex = VoltageEntry(nColumn, nRow, k);
     if (nIndex >= kVoltageEntries)
         return;
-    CheckEditedCell(ui.q_tableVoltage, nRow, nColumn, m_pPrinterCfg->get_cVoltage(nIndex),
-                    m_pPrinterCfg->get_MinVoltage(), m_pPrinterCfg->get_MaxVoltage(),
-                    [this, nIndex](double dValue) { m_pPrinterCfg->set_cVoltage(nIndex, dValue); });
+    CheckEditedCell(ui.q_tableVoltage, nRow, nColumn, m_setup.Store()->get_cVoltage(nIndex),
+                    m_setup.Store()->get_MinVoltage(), m_setup.Store()->get_MaxVoltage(),
+                    [this, nIndex](double dValue) { m_setup.Store()->set_cVoltage(nIndex, dValue); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -258,7 +258,7 @@ void QHeadparameter_Konica::slot_HeadVoltageChanged(int nRow, int nColumn)
 
 void QHeadparameter_Konica::SendDoubles(int nCommandID, int nCount)
 {
-    if (!m_pPrinterCfg)
+    if (!m_setup.IsSetUp())
         return;
     auto* pParam = new _stuTransParam;
     pParam->Init(nCount, _stuTransParam::TypeDouble);
@@ -302,10 +302,10 @@ void QHeadparameter_Konica::slot_LoadWaveFile()
 
 void QHeadparameter_Konica::SendWave(int nHeadIndex)
 {
-    if (!m_pPrinterCfg)
+    if (!m_setup.IsSetUp())
         return;
     // The engine reads the file from the store; the text field only shows it.
-    m_pPrinterCfg->setWaveformFile(m_strWaveFile);
+    m_setup.Store()->setWaveformFile(m_strWaveFile);
     auto* pParam = new _stuTransParam;
     pParam->Init(1, _stuTransParam::TypeInt);
     pParam->SetInt(nHeadIndex, 0);
@@ -370,10 +370,10 @@ void QHeadparameter_Konica::maintainResponse(int nCommandID, _stuTransParam* pPa
     switch (nCommandID) {
     case WB_CMD_READ_TEMPERATURE: {
         pLabel = ui.q_lbTemperature;
-        if (!bOk || !m_pPrinterCfg || !pParam)
+        if (!bOk || !m_setup.IsSetUp() || !pParam)
             break;
-        const double dMin = m_pPrinterCfg->get_MinTemperature();
-        const double dMax = m_pPrinterCfg->get_MaxTemperature();
+        const double dMin = m_setup.Store()->get_MinTemperature();
+        const double dMax = m_setup.Store()->get_MaxTemperature();
         for (int i = 0; i < m_nHeadNum; ++i) {
             double dValue = 0.0;
             if (!pParam->GetDouble(&dValue, i)) {
@@ -399,10 +399,10 @@ void QHeadparameter_Konica::maintainResponse(int nCommandID, _stuTransParam* pPa
         break;
     case WB_CMD_READ_BASE_VOLTAGE: {
         pLabel = ui.q_lbVoltage;
-        if (!bOk || !m_pPrinterCfg || !pParam)
+        if (!bOk || !m_setup.IsSetUp() || !pParam)
             break;
-        const double dMin = m_pPrinterCfg->get_MinVoltageBase();
-        const double dMax = m_pPrinterCfg->get_MaxVoltageBase();
+        const double dMin = m_setup.Store()->get_MinVoltageBase();
+        const double dMax = m_setup.Store()->get_MaxVoltageBase();
         const int k = PiecesPerHead();
         QTableWidget* pTable = ui.q_tableVoltage;
         bool bStop = false;

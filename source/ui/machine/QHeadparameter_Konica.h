@@ -74,7 +74,7 @@ private:
     void CheckEditedCell(QTableWidget* pTable, int nRow, int nColumn, double dOld, double dMin, double dMax,
                          const std::function<void(double)>& store);
 
-    PageSetup m_pPrinterCfg{this};
+    PageSetup m_setup{this};
     QErrorString* m_pErrorString = nullptr;
     Ui_tab_headParameter_Konica ui;
     int m_nHeadNum = 0;

@@ -49,9 +49,9 @@ QPrinterControl_Kenica::~QPrinterControl_Kenica()
 int QPrinterControl_Kenica::Initialize()
 {
     // 0 is this page's failure.
-    if (m_pCfgParam.Acquire() != 0)
+    if (m_setup.Acquire() != 0)
         return 0;
-    const PageSetup::Refill refill(m_pCfgParam);
+    const PageSetup::Refill refill(m_setup);
 
     bool bRecordRead = false;
     _USER_SET_INFO info{};
@@ -65,13 +65,13 @@ int QPrinterControl_Kenica::Initialize()
     ui.q_sbMoveSpeedLevel->setRange(1, kMoveSpeedMax);
     ui.q_sbCarHeightSpeed->setRange(1, kLiftSpeedMax);
 
-    m_fields.Fill(ui.q_sbMoveSpeedLevel, m_pCfgParam->get_nXMoveSpeed());
-    m_fields.Fill(ui.q_sbCarHeightSpeed, m_pCfgParam->get_nZMoveSpeed());
-    m_fields.Fill(ui.q_sbMoveLen, m_pCfgParam->get_ZMoveLength());
-    m_fields.Keep(ui.q_lnMoveLength, m_pCfgParam->get_MoveLength(), kLengthDecimals);
-    ui.q_lnMoveLength->setText(LengthText(m_pCfgParam->get_MoveLength()));
-    m_fields.Keep(ui.q_editMediumThickness, m_pCfgParam->get_fPaperThick() * kMmPerInch, kLengthDecimals);
-    ui.q_editMediumThickness->setText(LengthText(m_pCfgParam->get_fPaperThick() * kMmPerInch));
+    m_fields.Fill(ui.q_sbMoveSpeedLevel, m_setup.Store()->get_nXMoveSpeed());
+    m_fields.Fill(ui.q_sbCarHeightSpeed, m_setup.Store()->get_nZMoveSpeed());
+    m_fields.Fill(ui.q_sbMoveLen, m_setup.Store()->get_ZMoveLength());
+    const double dMoveLength = m_setup.Store()->get_MoveLength();
+    m_fields.Fill(ui.q_lnMoveLength, LengthText(dMoveLength), dMoveLength, kLengthDecimals);
+    const double dThickness = m_setup.Store()->get_fPaperThick() * kMmPerInch;
+    m_fields.Fill(ui.q_editMediumThickness, LengthText(dThickness), dThickness, kLengthDecimals);
 
     if (!m_pUpgradeDlg) {
         // Top-level, as a window of its own.
@@ -79,7 +79,7 @@ int QPrinterControl_Kenica::Initialize()
         m_pUpgradeDlg->Initialize();
     }
 
-    m_pCfgParam.ConnectOnce([this] { ConnectWidgets(); });
+    m_setup.ConnectOnce([this] { ConnectWidgets(); });
 
     ui.groupBox_MeasureWidth->hide();
     return bRecordRead ? 1 : 0;
@@ -88,7 +88,7 @@ int QPrinterControl_Kenica::Initialize()
 void QPrinterControl_Kenica::ConnectWidgets()
 {
     using P = QPrinterControl_Kenica;
-    PageSetup& w = m_pCfgParam;
+    PageSetup& w = m_setup;
     w.Connect(ui.q_editMediumThickness, &QLineEdit::editingFinished, this, &P::slot_PaperThickChanged);
     w.Connect(ui.q_lnMoveLength, &QLineEdit::editingFinished, this, &P::slot_MoveLengthChange);
     w.Connect(ui.q_sbMoveSpeedLevel, QOverload<int>::of(&QSpinBox::valueChanged), this, &P::slot_SaveMoveSpeedIndex);
@@ -110,7 +110,7 @@ void QPrinterControl_Kenica::ConnectWidgets()
 
 void QPrinterControl_Kenica::DeInitialize()
 {
-    m_pCfgParam.Release();
+    m_setup.Release();
     m_pUpgradeDlg.reset();
 }
 
@@ -119,7 +119,7 @@ void QPrinterControl_Kenica::DeInitialize()
 
 void QPrinterControl_Kenica::SendCommand(int nCommandID)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     // Lengths and speeds come from the settings store on the engine's side.
     auto* pParam = new _stuTransParam;
@@ -244,27 +244,27 @@ void QPrinterControl_Kenica::SetButtonOnOffStyle(QPushButton* pButton, bool bOn)
 
 void QPrinterControl_Kenica::slot_SaveMoveSpeedIndex(int nValue)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     // Carriage and belt share one level.
-    m_pCfgParam->set_nXMoveSpeed(nValue);
-    m_pCfgParam->set_nYMoveSpeed(nValue);
+    m_setup.Store()->set_nXMoveSpeed(nValue);
+    m_setup.Store()->set_nYMoveSpeed(nValue);
 }
 
 void QPrinterControl_Kenica::slot_SaveCarHeightSpeedIndex(int nValue)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_nZMoveSpeed(nValue);
+    if (m_setup.IsSetUp())
+        m_setup.Store()->set_nZMoveSpeed(nValue);
 }
 
 void QPrinterControl_Kenica::slot_SaveZMoveLen()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     const double dValue = ui.q_sbMoveLen->value();
     if (!m_fields.Changed(ui.q_sbMoveLen) || !FitsMovePulses(dValue, true))
         return;
-    if (m_pCfgParam->set_ZMoveLength(dValue))
+    if (m_setup.Store()->set_ZMoveLength(dValue))
         m_fields.Accept(ui.q_sbMoveLen);
 }
 
@@ -287,39 +287,39 @@ bool QPrinterControl_Kenica::ReadLength(const QString& strText, double* pMm) con
 bool QPrinterControl_Kenica::FitsMovePulses(double dMm, bool bLift) const
 {
     // The engine turns a jog length into a whole pulse count of each axis it moves.
-    const double dPerMm = bLift ? PulsesPerMm(m_pCfgParam->get_fPulsePerInchZ())
-                                : std::max(PulsesPerMm(m_pCfgParam->get_fPulsePerInchX()),
-                                           PulsesPerMm(m_pCfgParam->get_fPulsePerInchY()));
+    const double dPerMm = bLift ? PulsesPerMm(m_setup.Store()->get_fPulsePerInchZ())
+                                : std::max(PulsesPerMm(m_setup.Store()->get_fPulsePerInchX()),
+                                           PulsesPerMm(m_setup.Store()->get_fPulsePerInchY()));
     return std::fabs(std::trunc(dMm * std::max(dPerMm, 0.0))) <= double(INT_MAX);
 }
 
 void QPrinterControl_Kenica::slot_MoveLengthChange()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     double dMm = 0.0;
     if (!ReadLength(ui.q_lnMoveLength->text(), &dMm) || !FitsMovePulses(dMm, false))
         return;
     ui.q_lnMoveLength->setText(LengthText(dMm));
-    if (!m_fields.Differs(ui.q_lnMoveLength, dMm, kLengthDecimals))
+    if (!m_fields.Changed(ui.q_lnMoveLength, dMm, kLengthDecimals))
         return;
-    if (m_pCfgParam->set_MoveLength(dMm))
-        m_fields.Keep(ui.q_lnMoveLength, dMm, kLengthDecimals);
+    if (m_setup.Store()->set_MoveLength(dMm))
+        m_fields.Accept(ui.q_lnMoveLength, dMm, kLengthDecimals);
 }
 
 void QPrinterControl_Kenica::slot_PaperThickChanged()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     double dMm = 0.0;
     // The board keeps the thickness as a float of inches.
     if (!ReadLength(ui.q_editMediumThickness->text(), &dMm) || std::fabs(dMm / kMmPerInch) > double(FLT_MAX))
         return;
     ui.q_editMediumThickness->setText(LengthText(dMm));
-    if (!m_fields.Differs(ui.q_editMediumThickness, dMm, kLengthDecimals))
+    if (!m_fields.Changed(ui.q_editMediumThickness, dMm, kLengthDecimals))
         return;
-    if (m_pCfgParam->set_fPaperThick(dMm / kMmPerInch))
-        m_fields.Keep(ui.q_editMediumThickness, dMm, kLengthDecimals);
+    if (m_setup.Store()->set_fPaperThick(dMm / kMmPerInch))
+        m_fields.Accept(ui.q_editMediumThickness, dMm, kLengthDecimals);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -334,7 +334,7 @@ void QPrinterControl_Kenica::ShowInkSupplyOvertime(bool bOn)
 
 void QPrinterControl_Kenica::slot_InkSupplyOvertime(bool bOn)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     // The board's current record with only the switch changed; the alarm is acknowledged only
     // once the record could be read.
@@ -378,10 +378,10 @@ void QPrinterControl_Kenica::slot_LoadUpgradeBoardFile()
 
 void QPrinterControl_Kenica::Slot_UpdateBoard()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     // The engine reads the path from the store; the text field only shows it.
-    m_pCfgParam->setFirmwareFile(m_strFirmwareFile);
+    m_setup.Store()->setFirmwareFile(m_strFirmwareFile);
     SendCommand(WB_CMD_UPDATE_BOARD);
     if (m_pUpgradeDlg)
         m_pUpgradeDlg->Start();

@@ -87,7 +87,7 @@ private:
     bool FitsMovePulses(double dMm, bool bLift) const;
 
     Ui_tab_printerControl_Konica ui;
-    PageSetup m_pCfgParam{this};
+    PageSetup m_setup{this};
     QString m_strFirmwareFile;
     std::unique_ptr<QUpgradeBiosDlg> m_pUpgradeDlg;
     // What each length field showed when it was filled or last stored: leaving a field

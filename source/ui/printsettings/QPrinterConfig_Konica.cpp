@@ -88,8 +88,8 @@ QPrinterConfig_Konica::~QPrinterConfig_Konica()
 
 void QPrinterConfig_Konica::SetLengthBox(QDoubleSpinBox* box, double minInch, double maxInch, double valueInch)
 {
-    const double f = m_pCfgParam.ShownPerInch();
-    if (!m_pCfgParam.InMillimetres())
+    const double f = m_setup.ShownPerInch();
+    if (!m_setup.InMillimetres())
         box->setDecimals(kInchDecimals);
     box->setRange(minInch * f, maxInch * f);
     m_fields.Fill(box, valueInch * f);
@@ -97,11 +97,11 @@ void QPrinterConfig_Konica::SetLengthBox(QDoubleSpinBox* box, double minInch, do
 
 int QPrinterConfig_Konica::Initialize()
 {
-    if (const int nErr = m_pCfgParam.Acquire())
+    if (const int nErr = m_setup.Acquire())
         return nErr;
-    const PageSetup::Refill refill(m_pCfgParam);
-    QPrinterCfgParam* cfg = m_pCfgParam;
-    const bool mm = m_pCfgParam.InMillimetres();
+    const PageSetup::Refill refill(m_setup);
+    QPrinterCfgParam* cfg = m_setup.Store();
+    const bool mm = m_setup.InMillimetres();
 
     // Cleaning spray
     ShowSprayPassInterval(cfg->get_nSprayPassInterval());
@@ -137,7 +137,7 @@ int QPrinterConfig_Konica::Initialize()
     const double maxDeviation = 40.0 / kMmPerInch; // 40 mm, in inches
     if (!mm)
         m_ui.q_sbMaximumTolerancePosition->setDecimals(kInchDecimals);
-    m_ui.q_sbMaximumTolerancePosition->setRange(0, maxDeviation * m_pCfgParam.ShownPerInch());
+    m_ui.q_sbMaximumTolerancePosition->setRange(0, maxDeviation * m_setup.ShownPerInch());
     _BOARD_DATA rec{};
     if (!BoardDataRecord::Read(rec)) {
         emit signal_ErrorMessage(2, tr("Failed to read the board data."), QString());
@@ -229,7 +229,7 @@ int QPrinterConfig_Konica::Initialize()
     m_fields.Fill(m_ui.q_sbStirInterval, cfg->get_StirInterval());
 
     UpdateWhiteVarnishUI();
-    m_pCfgParam.ConnectOnce([this] { ConnectWidgets(); });
+    m_setup.ConnectOnce([this] { ConnectWidgets(); });
     return 0;
 }
 
@@ -238,9 +238,9 @@ void QPrinterConfig_Konica::ConnectWidgets()
     using P = QPrinterConfig_Konica;
     const auto edited = [this](QObject* w, void (P::*slot)()) {
         if (auto* box = qobject_cast<QAbstractSpinBox*>(w))
-            m_pCfgParam.Connect(box, &QAbstractSpinBox::editingFinished, this, slot);
+            m_setup.Connect(box, &QAbstractSpinBox::editingFinished, this, slot);
         else
-            m_pCfgParam.Connect(static_cast<QLineEdit*>(w), &QLineEdit::editingFinished, this, slot);
+            m_setup.Connect(static_cast<QLineEdit*>(w), &QLineEdit::editingFinished, this, slot);
     };
     edited(m_ui.q_sbCycleTime, &P::slot_SaveCycleTime);
     edited(m_ui.q_sbCycleInterval, &P::slot_SaveCycleInterval);
@@ -275,34 +275,34 @@ void QPrinterConfig_Konica::ConnectWidgets()
     edited(m_ui.q_sbBarDistance, &P::slot_SaveBarDistance);
     edited(m_ui.q_sbBarWidth, &P::slot_SaveBarWidth);
 
-    m_pCfgParam.Clicked(m_ui.q_rdbWhite, this, &P::slot_IsWhiteChecked);
-    m_pCfgParam.Clicked(m_ui.q_rdbVarnish, this, &P::slot_IsVarnishChecked);
-    m_pCfgParam.Clicked(m_ui.q_rdbFullGraph, this, &P::slot_IsFullGraphChecked);
-    m_pCfgParam.Clicked(m_ui.q_rdbRip, this, &P::slot_IsRipChecked);
-    m_pCfgParam.Clicked(m_ui.q_rdbPicture, this, &P::slot_IsPictureChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckTakeInverse, this, &P::slot_IsInverseChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckIntersection, this, &P::slot_IsIntersectionChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckIdleCleanSpray, this, &P::slot_IsIdleCleanChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckIdleStrongClean, this, &P::slot_IsIdleStrongCleanChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckCleanSprayBoforePrint, this, &P::slot_IsCleanBeforePrintChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckFilterWhite, this, &P::slot_IsFilterWhiteChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckFineEclosion, this, &P::slot_IsFineEclosionChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckEcloisonBetweenNozzle, this, &P::slot_IsEclosionBetweenNozzleChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckConstantEclosion, this, &P::slot_IsConstantEclosionChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckStepWhite, this, &P::slot_IsStepWhiteChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckRightDirL, this, &P::slot_IsRightDirLChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckRightDirR, this, &P::slot_IsRightDirRChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckLeftDirL, this, &P::slot_IsLeftDirLChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckLeftDirR, this, &P::slot_IsLeftDirRChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckCorrectionBias, this, &P::slot_IsCurrectionBiasChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckMirrorPrint, this, &P::slot_IsMirrorPrintChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckDirectionPrint, this, &P::slot_IsDirectionPrintChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckBarOrdinary, this, &P::slot_IsBarOrdinaryChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckColorOver, this, &P::slot_IsColorOverChecked);
-    m_pCfgParam.Clicked(m_ui.q_ckEquivalentToImage, this, &P::slot_IsEquivalentToImageChecked);
+    m_setup.Clicked(m_ui.q_rdbWhite, this, &P::slot_IsWhiteChecked);
+    m_setup.Clicked(m_ui.q_rdbVarnish, this, &P::slot_IsVarnishChecked);
+    m_setup.Clicked(m_ui.q_rdbFullGraph, this, &P::slot_IsFullGraphChecked);
+    m_setup.Clicked(m_ui.q_rdbRip, this, &P::slot_IsRipChecked);
+    m_setup.Clicked(m_ui.q_rdbPicture, this, &P::slot_IsPictureChecked);
+    m_setup.Clicked(m_ui.q_ckTakeInverse, this, &P::slot_IsInverseChecked);
+    m_setup.Clicked(m_ui.q_ckIntersection, this, &P::slot_IsIntersectionChecked);
+    m_setup.Clicked(m_ui.q_ckIdleCleanSpray, this, &P::slot_IsIdleCleanChecked);
+    m_setup.Clicked(m_ui.q_ckIdleStrongClean, this, &P::slot_IsIdleStrongCleanChecked);
+    m_setup.Clicked(m_ui.q_ckCleanSprayBoforePrint, this, &P::slot_IsCleanBeforePrintChecked);
+    m_setup.Clicked(m_ui.q_ckFilterWhite, this, &P::slot_IsFilterWhiteChecked);
+    m_setup.Clicked(m_ui.q_ckFineEclosion, this, &P::slot_IsFineEclosionChecked);
+    m_setup.Clicked(m_ui.q_ckEcloisonBetweenNozzle, this, &P::slot_IsEclosionBetweenNozzleChecked);
+    m_setup.Clicked(m_ui.q_ckConstantEclosion, this, &P::slot_IsConstantEclosionChecked);
+    m_setup.Clicked(m_ui.q_ckStepWhite, this, &P::slot_IsStepWhiteChecked);
+    m_setup.Clicked(m_ui.q_ckRightDirL, this, &P::slot_IsRightDirLChecked);
+    m_setup.Clicked(m_ui.q_ckRightDirR, this, &P::slot_IsRightDirRChecked);
+    m_setup.Clicked(m_ui.q_ckLeftDirL, this, &P::slot_IsLeftDirLChecked);
+    m_setup.Clicked(m_ui.q_ckLeftDirR, this, &P::slot_IsLeftDirRChecked);
+    m_setup.Clicked(m_ui.q_ckCorrectionBias, this, &P::slot_IsCurrectionBiasChecked);
+    m_setup.Clicked(m_ui.q_ckMirrorPrint, this, &P::slot_IsMirrorPrintChecked);
+    m_setup.Clicked(m_ui.q_ckDirectionPrint, this, &P::slot_IsDirectionPrintChecked);
+    m_setup.Clicked(m_ui.q_ckBarOrdinary, this, &P::slot_IsBarOrdinaryChecked);
+    m_setup.Clicked(m_ui.q_ckColorOver, this, &P::slot_IsColorOverChecked);
+    m_setup.Clicked(m_ui.q_ckEquivalentToImage, this, &P::slot_IsEquivalentToImageChecked);
 
     const auto chosen = [this](QComboBox* c, void (P::*slot)(int)) {
-        m_pCfgParam.Connect(c, QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot);
+        m_setup.Connect(c, QOverload<int>::of(&QComboBox::currentIndexChanged), this, slot);
     };
     chosen(m_ui.q_comBoxInkLevel, &P::slot_InkLevelChecked);
     chosen(m_ui.q_comBoxXDiv, &P::slot_XDivChange);
@@ -315,14 +315,14 @@ void QPrinterConfig_Konica::ConnectWidgets()
     chosen(m_ui.q_comBoxStandardColor, &P::slot_BaseColorChanged);
     chosen(m_ui.q_comBoxDotSize, &P::slot_DotSizeChanged);
 
-    m_pCfgParam.Connect(m_ui.q_listCMYK, &QListWidget::itemChanged, this, &P::slot_EnableColorListSelection);
-    m_pCfgParam.Connect(m_ui.q_listColorsChoose, &QListWidget::itemChanged, this,
+    m_setup.Connect(m_ui.q_listCMYK, &QListWidget::itemChanged, this, &P::slot_EnableColorListSelection);
+    m_setup.Connect(m_ui.q_listColorsChoose, &QListWidget::itemChanged, this,
                         &P::slot_WhiteOrVarnishOnColorListSelection);
 }
 
 void QPrinterConfig_Konica::DeInitialize()
 {
-    m_pCfgParam.Release();
+    m_setup.Release();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -337,7 +337,7 @@ void QPrinterConfig_Konica::SaveValue(QDoubleSpinBox* box, double perStoredUnit,
 
 void QPrinterConfig_Konica::SaveLength(QDoubleSpinBox* box, const std::function<bool(double)>& store)
 {
-    SaveValue(box, m_pCfgParam.ShownPerInch(), store);
+    SaveValue(box, m_setup.ShownPerInch(), store);
 }
 
 void QPrinterConfig_Konica::SaveInt(QDoubleSpinBox* box, const std::function<bool(int)>& store)
@@ -355,8 +355,8 @@ void QPrinterConfig_Konica::SaveInt(QDoubleSpinBox* box, const std::function<boo
 
 void QPrinterConfig_Konica::SaveOffset(QDoubleSpinBox* box, int index)
 {
-    if (m_pCfgParam)
-        SaveLength(box, [this, index](double v) { return m_pCfgParam->set_OffsetDistArray(index, v); });
+    if (m_setup.IsSetUp())
+        SaveLength(box, [this, index](double v) { return m_setup.Store()->set_OffsetDistArray(index, v); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -374,37 +374,37 @@ void QPrinterConfig_Konica::SaveWhiteInk(QDoubleSpinBox* box, const std::functio
 
 void QPrinterConfig_Konica::slot_SaveCycleTime()
 {
-    if (m_pCfgParam)
-        SaveWhiteInk(m_ui.q_sbCycleTime, [this](double v) { return m_pCfgParam->set_CycleTime(v); });
+    if (m_setup.IsSetUp())
+        SaveWhiteInk(m_ui.q_sbCycleTime, [this](double v) { return m_setup.Store()->set_CycleTime(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveCycleInterval()
 {
-    if (m_pCfgParam)
-        SaveWhiteInk(m_ui.q_sbCycleInterval, [this](double v) { return m_pCfgParam->set_CycleInterval(v); });
+    if (m_setup.IsSetUp())
+        SaveWhiteInk(m_ui.q_sbCycleInterval, [this](double v) { return m_setup.Store()->set_CycleInterval(v); });
 }
 
 // The stir boxes show whole seconds within 0 to 1000.
 void QPrinterConfig_Konica::slot_SaveStirTime()
 {
-    if (m_pCfgParam)
-        SaveWhiteInk(m_ui.q_sbStirTime, [this](double v) { return m_pCfgParam->set_StirTime(qRound(v)); });
+    if (m_setup.IsSetUp())
+        SaveWhiteInk(m_ui.q_sbStirTime, [this](double v) { return m_setup.Store()->set_StirTime(qRound(v)); });
 }
 
 void QPrinterConfig_Konica::slot_SaveStirInterval()
 {
-    if (m_pCfgParam)
-        SaveWhiteInk(m_ui.q_sbStirInterval, [this](double v) { return m_pCfgParam->set_StirInterval(qRound(v)); });
+    if (m_setup.IsSetUp())
+        SaveWhiteInk(m_ui.q_sbStirInterval, [this](double v) { return m_setup.Store()->set_StirInterval(qRound(v)); });
 }
 
 void QPrinterConfig_Konica::SendWhiteInkCycleParam()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
-    const double cycleTime = m_pCfgParam->get_CycleTime();
-    const double cycleInterval = m_pCfgParam->get_CycleInterval();
-    const int stirTime = m_pCfgParam->get_StirTime();
-    const int stirInterval = m_pCfgParam->get_StirInterval();
+    const double cycleTime = m_setup.Store()->get_CycleTime();
+    const double cycleInterval = m_setup.Store()->get_CycleInterval();
+    const int stirTime = m_setup.Store()->get_StirTime();
+    const int stirInterval = m_setup.Store()->get_StirInterval();
     const double periodMs = std::round((cycleTime + cycleInterval) * 1000.0);
     const double intervalMs = std::round(cycleInterval * 1000.0);
     const long long stirPeriod = (long long)stirTime + stirInterval;
@@ -436,28 +436,28 @@ void QPrinterConfig_Konica::slot_SaveRightDirRLampOff() { SaveOffset(m_ui.q_sbRi
 
 void QPrinterConfig_Konica::slot_SaveLToNozzleDistance()
 {
-    if (m_pCfgParam)
-        SaveLength(m_ui.q_sbLToNozzleDistance, [this](double v) { return m_pCfgParam->set_fLeftDisFromNozzel(v); });
+    if (m_setup.IsSetUp())
+        SaveLength(m_ui.q_sbLToNozzleDistance, [this](double v) { return m_setup.Store()->set_fLeftDisFromNozzel(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveRToNozzleDistance()
 {
-    if (m_pCfgParam)
-        SaveLength(m_ui.q_sbRToNozzleDistance, [this](double v) { return m_pCfgParam->set_fRightDisFromNozzel(v); });
+    if (m_setup.IsSetUp())
+        SaveLength(m_ui.q_sbRToNozzleDistance, [this](double v) { return m_setup.Store()->set_fRightDisFromNozzel(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveShutterAheadOnDistance()
 {
-    if (m_pCfgParam)
-        SaveLength(m_ui.q_sbShutterAheadOn, [this](double v) { return m_pCfgParam->set_fShutterOpenDistance(v); });
+    if (m_setup.IsSetUp())
+        SaveLength(m_ui.q_sbShutterAheadOn, [this](double v) { return m_setup.Store()->set_fShutterOpenDistance(v); });
 }
 
 void QPrinterConfig_Konica::SetLampSwitch(int bit, bool bChecked)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
-    const int mask = m_pCfgParam->get_iLeftRightMask();
-    m_pCfgParam->set_iLeftRightMask(bChecked ? (mask | bit) : (mask & ~bit));
+    const int mask = m_setup.Store()->get_iLeftRightMask();
+    m_setup.Store()->set_iLeftRightMask(bChecked ? (mask | bit) : (mask & ~bit));
 }
 
 void QPrinterConfig_Konica::slot_IsRightDirLChecked(bool bChecked) { SetLampSwitch(kLampRightL, bChecked); }
@@ -522,7 +522,7 @@ void QPrinterConfig_Konica::ShowDoubleY(const _BOARD_DATA& rec)
     SetChecked(m_ui.q_ckCorrectionBias, bias);
     m_ui.q_sbMaximumTolerancePosition->setEnabled(bias);
     m_ui.q_sbDoubleYRatio->setEnabled(bias);
-    m_fields.Fill(m_ui.q_sbMaximumTolerancePosition, double(rec.fMaxDeviationPos) * m_pCfgParam.ShownPerInch());
+    m_fields.Fill(m_ui.q_sbMaximumTolerancePosition, double(rec.fMaxDeviationPos) * m_setup.ShownPerInch());
     m_fields.Fill(m_ui.q_sbDoubleYRatio, double(rec.fDoubleYRatio));
 }
 
@@ -547,14 +547,14 @@ bool QPrinterConfig_Konica::ChangeBoardData(const std::function<void(_BOARD_DATA
 
 void QPrinterConfig_Konica::slot_SaveMaximumTolerancePosition()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     QDoubleSpinBox* box = m_ui.q_sbMaximumTolerancePosition;
     if (!m_fields.Changed(box))
         return;
-    const double inches = box->value() / m_pCfgParam.ShownPerInch();
+    const double inches = box->value() / m_setup.ShownPerInch();
     if (ChangeBoardData([inches](_BOARD_DATA& rec) { rec.fMaxDeviationPos = float(inches); }))
-        m_pCfgParam->set_fMaxoffsetpos(inches);
+        m_setup.Store()->set_fMaxoffsetpos(inches);
 }
 
 void QPrinterConfig_Konica::slot_SaveDoubleYRatio()
@@ -581,7 +581,7 @@ void QPrinterConfig_Konica::ShowSprayPassInterval(int n)
 
 void QPrinterConfig_Konica::slot_CleanPassIntervalChange()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     const QString text = m_ui.q_lnAutoCleanSpray->text();
     const int p = text.indexOf(tr("pass"), 0, Qt::CaseInsensitive);
@@ -589,7 +589,7 @@ void QPrinterConfig_Konica::slot_CleanPassIntervalChange()
     const int n = (p < 0 ? text : text.left(p)).toInt(&ok, 10);
     if (!ok)
         return;
-    const int stored = m_pCfgParam->get_nSprayPassInterval();
+    const int stored = m_setup.Store()->get_nSprayPassInterval();
     if (n < 0 || n > kMaxSprayPassInterval) {
         ShowSprayPassInterval(stored);
         return;
@@ -597,38 +597,38 @@ void QPrinterConfig_Konica::slot_CleanPassIntervalChange()
     if (n == stored)
         return;
     ShowSprayPassInterval(n);
-    m_pCfgParam->set_nSprayPassInterval(n);
+    m_setup.Store()->set_nSprayPassInterval(n);
 }
 
 void QPrinterConfig_Konica::slot_SaveCleanSprayIntervals()
 {
-    if (m_pCfgParam)
-        SaveInt(m_ui.q_sbCleanSprayInterval, [this](int v) { return m_pCfgParam->set_nSprayFireInterval(v); });
+    if (m_setup.IsSetUp())
+        SaveInt(m_ui.q_sbCleanSprayInterval, [this](int v) { return m_setup.Store()->set_nSprayFireInterval(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveCleanTimeBeforePrint()
 {
-    if (m_pCfgParam)
-        SaveInt(m_ui.q_sbCleanTimeBeforePrint, [this](int v) { return m_pCfgParam->set_nPauseTimeAfterSpraying(v); });
+    if (m_setup.IsSetUp())
+        SaveInt(m_ui.q_sbCleanTimeBeforePrint, [this](int v) { return m_setup.Store()->set_nPauseTimeAfterSpraying(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveCleanFrequecy()
 {
-    if (m_pCfgParam)
-        SaveInt(m_ui.q_sbFrequency, [this](int v) { return m_pCfgParam->set_ManualSprayFrequency(v); });
+    if (m_setup.IsSetUp())
+        SaveInt(m_ui.q_sbFrequency, [this](int v) { return m_setup.Store()->set_ManualSprayFrequency(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveCleanCycle()
 {
-    if (m_pCfgParam)
-        SaveInt(m_ui.q_sbCycle, [this](int v) { return m_pCfgParam->set_ManualSprayTime(v); });
+    if (m_setup.IsSetUp())
+        SaveInt(m_ui.q_sbCycle, [this](int v) { return m_setup.Store()->set_ManualSprayTime(v); });
 }
 
 void QPrinterConfig_Konica::slot_IsIdleCleanChecked(bool bChecked)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
-    m_pCfgParam->set_bSprayWhileIdle(bChecked);
+    m_setup.Store()->set_bSprayWhileIdle(bChecked);
     SendSprayCommand();
 }
 
@@ -642,14 +642,14 @@ void QPrinterConfig_Konica::SendSprayCommand()
 
 void QPrinterConfig_Konica::slot_IsIdleStrongCleanChecked(bool bChecked)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_idleFlashUseStrongParams(bChecked);
+    if (m_setup.IsSetUp())
+        m_setup.Store()->set_idleFlashUseStrongParams(bChecked);
 }
 
 void QPrinterConfig_Konica::slot_IsCleanBeforePrintChecked(bool bChecked)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_bSprayBeforePrint(bChecked);
+    if (m_setup.IsSetUp())
+        m_setup.Store()->set_bSprayBeforePrint(bChecked);
 }
 
 void QPrinterConfig_Konica::slot_IsKeepWetPositionCleanChecked(bool bChecked)
@@ -665,7 +665,7 @@ void QPrinterConfig_Konica::maintainResponse(int nCmd, _stuTransParam* pParam)
     QString text;
     if (nCmd == WB_CMD_IDLE_SPRAY) {
         if (result == 0)
-            text = m_pCfgParam && m_pCfgParam->get_bSprayWhileIdle() ? tr("Cleaning spray is enabled.")
+            text = m_setup.IsSetUp() && m_setup.Store()->get_bSprayWhileIdle() ? tr("Cleaning spray is enabled.")
                                                                       : tr("Cleaning spray is disabled.");
         else
             text = tr("Cleaning spray command is failed.\n%1").arg(unknown);
@@ -680,15 +680,15 @@ void QPrinterConfig_Konica::maintainResponse(int nCmd, _stuTransParam* pParam)
 
 void QPrinterConfig_Konica::slot_EclosionTypeChange(int nIndex)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
-    m_pCfgParam->set_nFeatherType(nIndex);
-    const int type = m_pCfgParam->get_nFeatherType();
+    m_setup.Store()->set_nFeatherType(nIndex);
+    const int type = m_setup.Store()->get_nFeatherType();
     if (type == 3) {
-        m_ui.q_lnAdFeatherPercent->setText(QString::number(m_pCfgParam->get_nAdvanceFeatherPercent()));
+        m_ui.q_lnAdFeatherPercent->setText(QString::number(m_setup.Store()->get_nAdvanceFeatherPercent()));
         m_ui.q_lnAdFeatherPercent->show();
     } else if (type == 2) {
-        m_ui.q_lnAdFeatherPercent->setText(QString::number(m_pCfgParam->get_fFeatherWavelength() * kMmPerInch, 'f', 1));
+        m_ui.q_lnAdFeatherPercent->setText(QString::number(m_setup.Store()->get_fFeatherWavelength() * kMmPerInch, 'f', 1));
         m_ui.q_lnAdFeatherPercent->show();
     } else {
         m_ui.q_lnAdFeatherPercent->hide();
@@ -697,27 +697,27 @@ void QPrinterConfig_Konica::slot_EclosionTypeChange(int nIndex)
 
 void QPrinterConfig_Konica::slot_EclosionIntensityChange(int nIndex)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     static const int strengths[] = {0, 33, 66, 101, 0};
     const bool known = nIndex >= 0 && nIndex <= 4;
     const int strength = known ? strengths[nIndex] : 0;
     if (known) {
-        m_pCfgParam->set_bFeatherMax(nIndex == 3);
+        m_setup.Store()->set_bFeatherMax(nIndex == 3);
         m_ui.q_lnFeatherPercent->setEnabled(nIndex == 4);
     }
     m_ui.q_lnFeatherPercent->setText(QString::number(strength));
-    m_pCfgParam->set_nFeatherPercent(strength);
-    m_pCfgParam->set_FeatherIntensity(nIndex);
+    m_setup.Store()->set_nFeatherPercent(strength);
+    m_setup.Store()->set_FeatherIntensity(nIndex);
 }
 
 void QPrinterConfig_Konica::slot_SaveFeatherPercent()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     bool ok = false;
     const int n = m_ui.q_lnFeatherPercent->text().toInt(&ok, 10);
-    const int stored = m_pCfgParam->get_nFeatherPercent();
+    const int stored = m_setup.Store()->get_nFeatherPercent();
     if (!ok || n < 0 || n > kMaxFeatherPercent) {
         m_ui.q_lnFeatherPercent->setText(QString::number(stored));
         return;
@@ -725,17 +725,17 @@ void QPrinterConfig_Konica::slot_SaveFeatherPercent()
     if (n == stored)
         return;
     m_ui.q_lnFeatherPercent->setText(QString::number(n));
-    m_pCfgParam->set_nFeatherPercent(n);
+    m_setup.Store()->set_nFeatherPercent(n);
 }
 
 void QPrinterConfig_Konica::slot_SaveAdvanceFeatherPercent()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     QLineEdit* edit = m_ui.q_lnAdFeatherPercent;
-    if (m_pCfgParam->get_nFeatherType() == 2) {
+    if (m_setup.Store()->get_nFeatherType() == 2) {
         // The wavelength is always shown in millimetres, with one decimal.
-        const double old = NumberFields::Rounded(m_pCfgParam->get_fFeatherWavelength() * kMmPerInch, 1);
+        const double old = NumberFields::Rounded(m_setup.Store()->get_fFeatherWavelength() * kMmPerInch, 1);
         bool ok = false;
         const double typed = edit->text().toDouble(&ok);
         if (!ok || !std::isfinite(typed) || typed < kMinWavelengthMm || typed > kMaxWavelengthMm) {
@@ -746,12 +746,12 @@ void QPrinterConfig_Konica::slot_SaveAdvanceFeatherPercent()
         if (x == old)
             return;
         edit->setText(QString::number(x, 'f', 1));
-        m_pCfgParam->set_fFeatherWavelength(x / kMmPerInch);
+        m_setup.Store()->set_fFeatherWavelength(x / kMmPerInch);
         return;
     }
     bool ok = false;
     const int p = edit->text().toInt(&ok, 10);
-    const int stored = m_pCfgParam->get_nAdvanceFeatherPercent();
+    const int stored = m_setup.Store()->get_nAdvanceFeatherPercent();
     if (!ok || p < 0 || p > kMaxAdvanceFeatherPercent) {
         edit->setText(QString::number(stored));
         return;
@@ -759,27 +759,27 @@ void QPrinterConfig_Konica::slot_SaveAdvanceFeatherPercent()
     if (p == stored)
         return;
     edit->setText(QString::number(p));
-    m_pCfgParam->set_nAdvanceFeatherPercent(p);
+    m_setup.Store()->set_nAdvanceFeatherPercent(p);
 }
 
 void QPrinterConfig_Konica::slot_IsFineEclosionChecked(bool bChecked)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
-    m_pCfgParam->set_ExquisiteFeather(bChecked);
-    m_pCfgParam->set_nFeatherPercent(101);
+    m_setup.Store()->set_ExquisiteFeather(bChecked);
+    m_setup.Store()->set_nFeatherPercent(101);
 }
 
 void QPrinterConfig_Konica::slot_IsEclosionBetweenNozzleChecked(bool bChecked)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_bJointFeather(bChecked);
+    if (m_setup.IsSetUp())
+        m_setup.Store()->set_bJointFeather(bChecked);
 }
 
 void QPrinterConfig_Konica::slot_IsConstantEclosionChecked(bool bChecked)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_ConstantStep(bChecked);
+    if (m_setup.IsSetUp())
+        m_setup.Store()->set_ConstantStep(bChecked);
 }
 
 void QPrinterConfig_Konica::slot_updateCurrentEclosionType(int nIndex)
@@ -793,18 +793,18 @@ void QPrinterConfig_Konica::slot_updateCurrentEclosionType(int nIndex)
 // The mask of the layer the panel edits; 0 when none is chosen.
 int QPrinterConfig_Konica::SelectedMask() const
 {
-    switch (m_pCfgParam->get_UIWhiteOrVarnish()) {
-    case 1: return m_pCfgParam->get_nSpotColor1Mask();
-    case 2: return m_pCfgParam->get_nSpotColor2Mask();
+    switch (m_setup.Store()->get_UIWhiteOrVarnish()) {
+    case 1: return m_setup.Store()->get_nSpotColor1Mask();
+    case 2: return m_setup.Store()->get_nSpotColor2Mask();
     default: return 0;
     }
 }
 
 void QPrinterConfig_Konica::StoreSelectedMask(int mask)
 {
-    switch (m_pCfgParam->get_UIWhiteOrVarnish()) {
-    case 1: m_pCfgParam->set_nSpotColor1Mask(mask); break;
-    case 2: m_pCfgParam->set_nSpotColor2Mask(mask); break;
+    switch (m_setup.Store()->get_UIWhiteOrVarnish()) {
+    case 1: m_setup.Store()->set_nSpotColor1Mask(mask); break;
+    case 2: m_setup.Store()->set_nSpotColor2Mask(mask); break;
     default: break;
     }
 }
@@ -826,7 +826,7 @@ void QPrinterConfig_Konica::ClearChannels(bool enableList)
 
 void QPrinterConfig_Konica::SetSource(int mask, bool enableList)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     StoreSelectedMask(mask);
     ClearChannels(enableList);
@@ -834,9 +834,9 @@ void QPrinterConfig_Konica::SetSource(int mask, bool enableList)
 
 void QPrinterConfig_Konica::UpdateWhiteVarnishUI()
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
-    QPrinterCfgParam* cfg = m_pCfgParam;
+    QPrinterCfgParam* cfg = m_setup.Store();
     m_ui.q_sbFullGraph->hide();
 
     const int white = cfg->get_WhiteNum();
@@ -914,42 +914,42 @@ void QPrinterConfig_Konica::UpdateWhiteVarnishUI()
 
 void QPrinterConfig_Konica::slot_IsWhiteChecked(bool)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
-    m_pCfgParam->set_UIWhiteOrVarnish(1);
+    m_setup.Store()->set_UIWhiteOrVarnish(1);
     UpdateWhiteVarnishUI();
 }
 
 void QPrinterConfig_Konica::slot_IsVarnishChecked(bool)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
-    m_pCfgParam->set_UIWhiteOrVarnish(2);
+    m_setup.Store()->set_UIWhiteOrVarnish(2);
     UpdateWhiteVarnishUI();
 }
 
 void QPrinterConfig_Konica::slot_IsFullGraphChecked(bool checked)
 {
-    if (m_pCfgParam)
+    if (m_setup.IsSetUp())
         SetSource(checked ? kSourceFull : SelectedMask(), false);
 }
 
 void QPrinterConfig_Konica::slot_IsRipChecked(bool checked)
 {
-    if (m_pCfgParam)
+    if (m_setup.IsSetUp())
         SetSource(checked ? kSourceRip : SelectedMask(), false);
 }
 
 // Picture starts with no channel chosen, so the rows and flags are cleared with the mask.
 void QPrinterConfig_Konica::slot_IsPictureChecked(bool checked)
 {
-    if (m_pCfgParam)
+    if (m_setup.IsSetUp())
         SetSource(checked ? kSourcePicture : SelectedMask(), true);
 }
 
 void QPrinterConfig_Konica::slot_IsInverseChecked(bool checked)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     const int mask = SelectedMask();
     StoreSelectedMask(checked ? (mask | kInverse) : (mask & ~kInverse));
@@ -957,7 +957,7 @@ void QPrinterConfig_Konica::slot_IsInverseChecked(bool checked)
 
 void QPrinterConfig_Konica::slot_IsIntersectionChecked(bool checked)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
     const int mask = SelectedMask();
     StoreSelectedMask(checked ? (mask | kIntersect) : (mask & ~kIntersect));
@@ -965,7 +965,7 @@ void QPrinterConfig_Konica::slot_IsIntersectionChecked(bool checked)
 
 void QPrinterConfig_Konica::slot_WhiteOrVarnishOnColorListSelection(QListWidgetItem* item)
 {
-    if (!item || !m_pCfgParam)
+    if (!item || !m_setup.IsSetUp())
         return;
     const int row = m_ui.q_listColorsChoose->row(item);
     if (row < 0 || row >= kColorRows)
@@ -994,14 +994,14 @@ void QPrinterConfig_Konica::slot_WhiteOrVarnishOnColorListSelection(QListWidgetI
 
 void QPrinterConfig_Konica::slot_InkLevelChecked(int nIndex)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_multipleWhiteInk(nIndex);
+    if (m_setup.IsSetUp())
+        m_setup.Store()->set_multipleWhiteInk(nIndex);
 }
 
 void QPrinterConfig_Konica::slot_LayerNumberChange(int nLayers)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_nWhiteInkLayer(nLayers + 1);
+    if (m_setup.IsSetUp())
+        m_setup.Store()->set_nWhiteInkLayer(nLayers + 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1011,7 +1011,7 @@ bool QPrinterConfig_Konica::SendServiceRecord(unsigned mask, int headIndex, int 
 {
     _SEVICE_SETTING rec{};
     rec.unColorMask = mask;
-    rec.unPassMask = std::uint32_t(m_pCfgParam->get_unPassMask());
+    rec.unPassMask = std::uint32_t(m_setup.Store()->get_unPassMask());
     rec.nCalibrationHeadIndex = headIndex;
     rec.nReserved16 = JP_SERVICE_RESERVED16;
     rec.Vsd2ToVsd3_ColorDeep = std::uint8_t(colorDepth);
@@ -1025,49 +1025,49 @@ bool QPrinterConfig_Konica::SendServiceRecord(unsigned mask, int headIndex, int 
 // The enable list, base colour and dot size as stored, without running their slots.
 void QPrinterConfig_Konica::ShowServiceSettings()
 {
-    const unsigned mask = unsigned(m_pCfgParam->get_unColorMask());
+    const unsigned mask = unsigned(m_setup.Store()->get_unColorMask());
     {
         const QSignalBlocker block(m_ui.q_listCMYK);
         for (int row = 0; row < m_ui.q_listCMYK->count(); ++row)
             m_ui.q_listCMYK->item(row)->setCheckState((mask >> ServiceBit(row)) & 1u ? Qt::Unchecked : Qt::Checked);
     }
     const QSignalBlocker blockColor(m_ui.q_comBoxStandardColor);
-    m_ui.q_comBoxStandardColor->setCurrentIndex(kColorRows - 1 - m_pCfgParam->get_nCalibrationHeadIndex());
+    m_ui.q_comBoxStandardColor->setCurrentIndex(kColorRows - 1 - m_setup.Store()->get_nCalibrationHeadIndex());
     const QSignalBlocker blockDot(m_ui.q_comBoxDotSize);
-    m_ui.q_comBoxDotSize->setCurrentIndex(m_pCfgParam->get_Vsd2ToVsd3_ColorDeep() - 1);
+    m_ui.q_comBoxDotSize->setCurrentIndex(m_setup.Store()->get_Vsd2ToVsd3_ColorDeep() - 1);
 }
 
 void QPrinterConfig_Konica::slot_EnableColorListSelection(QListWidgetItem* pLisItem)
 {
-    if (!pLisItem || !m_pCfgParam)
+    if (!pLisItem || !m_setup.IsSetUp())
         return;
     const bool enabled = pLisItem->checkState() != Qt::Unchecked;
     const int row = m_ui.q_listCMYK->row(pLisItem);
     if (row < 0)
         return;
     const unsigned bit = 1u << ServiceBit(row);
-    const unsigned stored = unsigned(m_pCfgParam->get_unColorMask());
+    const unsigned stored = unsigned(m_setup.Store()->get_unColorMask());
     const unsigned mask = enabled ? (stored & ~bit) : (stored | bit);
-    if (SendServiceRecord(mask, m_pCfgParam->get_nCalibrationHeadIndex(), m_pCfgParam->get_Vsd2ToVsd3_ColorDeep()))
-        m_pCfgParam->set_unColorMask(int(mask));
+    if (SendServiceRecord(mask, m_setup.Store()->get_nCalibrationHeadIndex(), m_setup.Store()->get_Vsd2ToVsd3_ColorDeep()))
+        m_setup.Store()->set_unColorMask(int(mask));
 }
 
 void QPrinterConfig_Konica::slot_BaseColorChanged(int nIndex)
 {
-    if (!m_pCfgParam || nIndex < 0 || nIndex >= kColorRows)
+    if (!m_setup.IsSetUp() || nIndex < 0 || nIndex >= kColorRows)
         return;
     const int head = kColorRows - 1 - nIndex;
-    if (SendServiceRecord(unsigned(m_pCfgParam->get_unColorMask()), head, m_pCfgParam->get_Vsd2ToVsd3_ColorDeep()))
-        m_pCfgParam->set_nCalibrationHeadIndex(head);
+    if (SendServiceRecord(unsigned(m_setup.Store()->get_unColorMask()), head, m_setup.Store()->get_Vsd2ToVsd3_ColorDeep()))
+        m_setup.Store()->set_nCalibrationHeadIndex(head);
 }
 
 void QPrinterConfig_Konica::slot_DotSizeChanged(int nIndex)
 {
-    if (!m_pCfgParam || nIndex < 0 || nIndex >= m_ui.q_comBoxDotSize->count())
+    if (!m_setup.IsSetUp() || nIndex < 0 || nIndex >= m_ui.q_comBoxDotSize->count())
         return;
     const int depth = nIndex + 1;
-    if (SendServiceRecord(unsigned(m_pCfgParam->get_unColorMask()), m_pCfgParam->get_nCalibrationHeadIndex(), depth))
-        m_pCfgParam->set_Vsd2ToVsd3_ColorDeep(depth);
+    if (SendServiceRecord(unsigned(m_setup.Store()->get_unColorMask()), m_setup.Store()->get_nCalibrationHeadIndex(), depth))
+        m_setup.Store()->set_Vsd2ToVsd3_ColorDeep(depth);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1075,58 +1075,58 @@ void QPrinterConfig_Konica::slot_DotSizeChanged(int nIndex)
 
 void QPrinterConfig_Konica::slot_SaveMediumX()
 {
-    if (m_pCfgParam)
-        SaveLength(m_ui.q_sbMediumX, [this](double v) { return m_pCfgParam->set_fLeftMargin(v); });
+    if (m_setup.IsSetUp())
+        SaveLength(m_ui.q_sbMediumX, [this](double v) { return m_setup.Store()->set_fLeftMargin(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveMediumY()
 {
-    if (m_pCfgParam)
-        SaveLength(m_ui.q_sbMediumY, [this](double v) { return m_pCfgParam->set_fTopMargin(v); });
+    if (m_setup.IsSetUp())
+        SaveLength(m_ui.q_sbMediumY, [this](double v) { return m_setup.Store()->set_fTopMargin(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveMediumWidth()
 {
-    if (m_pCfgParam)
-        SaveLength(m_ui.q_sbMediumWidth, [this](double v) { return m_pCfgParam->set_fPaperWidth(v); });
+    if (m_setup.IsSetUp())
+        SaveLength(m_ui.q_sbMediumWidth, [this](double v) { return m_setup.Store()->set_fPaperWidth(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveMediumLength()
 {
-    if (m_pCfgParam)
-        SaveLength(m_ui.q_sbMediumLength, [this](double v) { return m_pCfgParam->set_fPaperHeight(v); });
+    if (m_setup.IsSetUp())
+        SaveLength(m_ui.q_sbMediumLength, [this](double v) { return m_setup.Store()->set_fPaperHeight(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveBarDistance()
 {
-    if (m_pCfgParam)
-        SaveLength(m_ui.q_sbBarDistance, [this](double v) { return m_pCfgParam->set_fStripeOffset(v); });
+    if (m_setup.IsSetUp())
+        SaveLength(m_ui.q_sbBarDistance, [this](double v) { return m_setup.Store()->set_fStripeOffset(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveBarWidth()
 {
-    if (m_pCfgParam)
-        SaveLength(m_ui.q_sbBarWidth, [this](double v) { return m_pCfgParam->set_fStripeWidth(v); });
+    if (m_setup.IsSetUp())
+        SaveLength(m_ui.q_sbBarWidth, [this](double v) { return m_setup.Store()->set_fStripeWidth(v); });
 }
 
 void QPrinterConfig_Konica::slot_SavePictureSpace()
 {
-    if (m_pCfgParam)
-        SaveLength(m_ui.q_sbPictureSpace, [this](double v) { return m_pCfgParam->set_fJobSpace(v); });
+    if (m_setup.IsSetUp())
+        SaveLength(m_ui.q_sbPictureSpace, [this](double v) { return m_setup.Store()->set_fJobSpace(v); });
 }
 
 void QPrinterConfig_Konica::slot_SaveFilterWhiteTime()
 {
-    if (m_pCfgParam)
-        SaveValue(m_ui.q_sbFilterWhiteTime, 1.0, [this](double v) { return m_pCfgParam->set_fStepTime(v); });
+    if (m_setup.IsSetUp())
+        SaveValue(m_ui.q_sbFilterWhiteTime, 1.0, [this](double v) { return m_setup.Store()->set_fStepTime(v); });
 }
 
 void QPrinterConfig_Konica::SetStripeBit(int bit, bool bChecked)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
-    const int type = m_pCfgParam->get_NormalStripeType();
-    m_pCfgParam->set_NormalStripeType(bChecked ? (type | bit) : (type & ~bit));
+    const int type = m_setup.Store()->get_NormalStripeType();
+    m_setup.Store()->set_NormalStripeType(bChecked ? (type | bit) : (type & ~bit));
 }
 
 void QPrinterConfig_Konica::slot_IsBarOrdinaryChecked(bool bChecked) { SetStripeBit(kStripeOrdinary, bChecked); }
@@ -1135,30 +1135,30 @@ void QPrinterConfig_Konica::slot_IsEquivalentToImageChecked(bool bChecked) { Set
 
 void QPrinterConfig_Konica::slot_IsFilterWhiteChecked(bool bChecked)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
-    m_pCfgParam->set_bIgnorePrintWhiteX(bChecked);
-    m_pCfgParam->set_bIgnorePrintWhiteY(bChecked);
+    m_setup.Store()->set_bIgnorePrintWhiteX(bChecked);
+    m_setup.Store()->set_bIgnorePrintWhiteY(bChecked);
 }
 
 void QPrinterConfig_Konica::slot_IsStepWhiteChecked(bool bChecked)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_OnePassSkipWhite(bChecked);
+    if (m_setup.IsSetUp())
+        m_setup.Store()->set_OnePassSkipWhite(bChecked);
 }
 
 void QPrinterConfig_Konica::slot_IsMirrorPrintChecked(bool bChecked)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_bMirrorX(bChecked);
+    if (m_setup.IsSetUp())
+        m_setup.Store()->set_bMirrorX(bChecked);
 }
 
 void QPrinterConfig_Konica::slot_IsDirectionPrintChecked(bool bChecked)
 {
-    if (!m_pCfgParam)
+    if (!m_setup.IsSetUp())
         return;
-    m_pCfgParam->set_bReversePrint(bChecked);
-    m_pCfgParam->set_bReversePrintJob(bChecked);
+    m_setup.Store()->set_bReversePrint(bChecked);
+    m_setup.Store()->set_bReversePrintJob(bChecked);
 }
 
 void QPrinterConfig_Konica::slot_IsPrintOnlyOneLayerAtATimeChecked(bool bChecked)
@@ -1168,18 +1168,18 @@ void QPrinterConfig_Konica::slot_IsPrintOnlyOneLayerAtATimeChecked(bool bChecked
 
 void QPrinterConfig_Konica::slot_XDivChange(int nIndex)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_nXResutionDiv(nIndex + 1);
+    if (m_setup.IsSetUp())
+        m_setup.Store()->set_nXResutionDiv(nIndex + 1);
 }
 
 void QPrinterConfig_Konica::slot_MultipleInkChange(int nIndex)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_multipleInk(nIndex);
+    if (m_setup.IsSetUp())
+        m_setup.Store()->set_multipleInk(nIndex);
 }
 
 void QPrinterConfig_Konica::slot_BarPositionChange(int nIndex)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_StripePosition(nIndex);
+    if (m_setup.IsSetUp())
+        m_setup.Store()->set_StripePosition(nIndex);
 }

@@ -161,7 +161,7 @@ private:
     void ConnectWidgets();
 
     Ui_tab_printConfig_Konica m_ui;
-    PageSetup m_pCfgParam{this};
+    PageSetup m_setup{this};
     NumberFields m_fields;
     // The double-Y fields as last shown: the board's record, read at set-up and after each write.
     _BOARD_DATA m_shownBoardData{};

@@ -3,6 +3,7 @@
 #include "QPrinterCfgParam.h"
 
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QString>
@@ -45,7 +46,7 @@ void NumberFields::Fill(QSpinBox* box, int value)
     Accept(box);
 }
 
-bool NumberFields::Differs(const QObject* field, double shown) const
+bool NumberFields::Changed(const QObject* field, double shown) const
 {
     const double filled = m_filled.value(field, std::numeric_limits<double>::quiet_NaN());
     // A field never filled counts as changed.
@@ -54,12 +55,12 @@ bool NumberFields::Differs(const QObject* field, double shown) const
 
 bool NumberFields::Changed(const QDoubleSpinBox* box) const
 {
-    return Differs(box, box->value());
+    return Changed(box, box->value());
 }
 
 bool NumberFields::Changed(const QSpinBox* box) const
 {
-    return Differs(box, double(box->value()));
+    return Changed(box, double(box->value()));
 }
 
 void NumberFields::Accept(const QDoubleSpinBox* box)
@@ -81,12 +82,19 @@ void NumberFields::Refuse(QDoubleSpinBox* box) const
     box->setValue(*filled);
 }
 
-void NumberFields::Keep(const QObject* field, double value, int decimals)
+void NumberFields::Fill(QLineEdit* field, const QString& text, double value, int decimals)
 {
-    m_filled.insert(field, Rounded(value, decimals));
+    const QSignalBlocker blocker(field);
+    field->setText(text);
+    Accept(field, value, decimals);
 }
 
-bool NumberFields::Differs(const QObject* field, double value, int decimals) const
+bool NumberFields::Changed(const QLineEdit* field, double value, int decimals) const
 {
-    return Differs(field, Rounded(value, decimals));
+    return Changed(field, Rounded(value, decimals));
+}
+
+void NumberFields::Accept(const QLineEdit* field, double value, int decimals)
+{
+    m_filled.insert(field, Rounded(value, decimals));
 }

@@ -3,8 +3,10 @@
 #include <QHash>
 
 class QDoubleSpinBox;
+class QLineEdit;
 class QObject;
 class QSpinBox;
+class QString;
 
 // The numbers a page shows in its fields, and the one rule for leaving them: a field is compared
 // with what it held right after it was filled (the stored or board value in the unit shown,
@@ -35,13 +37,14 @@ public:
     // Puts back what the box held, for a value its target cannot hold.
     void Refuse(QDoubleSpinBox* box) const;
 
-    // Fields that show a number as text (line edits): the value as shown with that many
-    // decimals, and whether another one differs from it.
-    void Keep(const QObject* field, double value, int decimals);
-    bool Differs(const QObject* field, double value, int decimals) const;
+    // Fields that show a number as text: the page formats the text, the number counts as shown
+    // with that many decimals. The same words as for the boxes, with the value read from the text.
+    void Fill(QLineEdit* field, const QString& text, double value, int decimals);
+    bool Changed(const QLineEdit* field, double value, int decimals) const;
+    void Accept(const QLineEdit* field, double value, int decimals);
 
 private:
-    bool Differs(const QObject* field, double shown) const;
+    bool Changed(const QObject* field, double shown) const;
 
     QHash<const QObject*, double> m_filled;
 };

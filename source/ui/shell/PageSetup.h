@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 class QPrinterCfgParam;
@@ -13,8 +14,8 @@ class QWidget;
 // What every page does when it is set up, held in one place: it takes the settings store (or
 // reloads it when it already holds one) or stays disabled; it connects its widgets once however
 // often it is set up; and it refills them with those widgets silent, so that filling stores
-// nothing. The page uses it like the store pointer it holds and gives the store back with
-// Release() or when the page goes.
+// nothing. The page reaches the store through Store() and gives it back with Release() or when
+// the page goes.
 class PageSetup
 {
 public:
@@ -28,22 +29,23 @@ public:
     int Acquire();
     void Release();
 
-    QPrinterCfgParam* operator->() const { return m_store; }
+    // Whether the page holds the store: from its first Acquire() that had one until Release().
+    // A failed reload keeps it (emptied to defaults) with the page disabled.
+    bool IsSetUp() const { return m_store != nullptr; }
+    // The store; null while the page is not set up.
+    QPrinterCfgParam* Store() const { return m_store; }
     // The unit the page shows lengths in (the store keeps inches): millimetres, or inches
     // without a store.
     bool InMillimetres() const;
     double ShownPerInch() const;
-    operator QPrinterCfgParam*() const { return m_store; }
 
     // Runs wire() the first time only; the connections made there stay for the page's life. A
-    // page that connects some widgets only once they can be used numbers those steps (0 to 31).
+    // page that connects some widgets only once they can be used numbers those steps.
     template <typename Wire>
     void ConnectOnce(Wire&& wire, int step = 0)
     {
-        const unsigned bit = 1u << step;
-        if (m_connected & bit)
+        if (!m_connectedSteps.insert(step).second)
             return;
-        m_connected |= bit;
         wire();
     }
 
@@ -78,6 +80,6 @@ public:
 private:
     QWidget* m_page;
     QPrinterCfgParam* m_store = nullptr;
-    unsigned m_connected = 0;
+    std::set<int> m_connectedSteps;
     std::vector<QObject*> m_senders;
 };
