@@ -4,15 +4,16 @@
 # an earlier run left (a file dialog's remembered folders, a Documents folder, a font cache).
 set -u
 base=${TMPDIR:-/tmp}
-# A run killed outright (a test past its time limit) could not remove its folder: the next run
-# removes those whose launcher is gone.
+# Each run holds a lock on its folder's launcher.lock while it lives; the test it runs inherits
+# the lock. A run killed outright (a test past its time limit) could not remove its folder: the
+# next run removes the folders whose lock it can take, and only those.
 for stale in "$base"/parvex-test.*; do
-  [ -f "$stale/launcher.pid" ] || continue
-  pid=$(cat "$stale/launcher.pid" 2>/dev/null) || continue
-  kill -0 "$pid" 2>/dev/null || rm -rf "$stale"
+  [ -f "$stale/launcher.lock" ] || continue
+  ( flock -n 8 && rm -rf "$stale" ) 8<"$stale/launcher.lock" 2>/dev/null
 done
 root=$(mktemp -d "$base/parvex-test.XXXXXX") || exit 1
-echo $$ > "$root/launcher.pid"
+# Locked before it gets the name the clean-up looks for, so no other run sees it unlocked.
+exec 9>"$root/launcher.lock.new" && flock 9 && mv "$root/launcher.lock.new" "$root/launcher.lock" || exit 1
 trap 'rm -rf "$root"' EXIT
 trap 'exit 143' TERM HUP
 mkdir -p "$root/home" "$root/config" "$root/data" "$root/cache" "$root/tmp" || exit 1
