@@ -4,6 +4,7 @@
 // reloaded stays disabled and makes no call.
 
 #include "FileRead.h"
+#include "PageSetup.h"
 #include "PrinterGlobals.h"
 #include "ProgramFixture.h"
 #include "QAbout.h"
@@ -77,6 +78,7 @@ private slots:
     void secondSetupStoresNothingAndCallsOnce();
     void withoutStoreStaysDisabled_data();
     void withoutStoreStaysDisabled();
+    void unsavedSettingReportedOncePerAction();
 
 private:
     void StartBoard();
@@ -315,6 +317,29 @@ void TestPagesSetup::withoutStoreStaysDisabled()
         QVERIFY(jpsim::journal("WriteSpeed").empty());
         QCOMPARE(m_dialogs->handled(), 0);
     }
+}
+
+// Every refused setting shows the stored values again; the report comes once for everything one
+// operator action stored, and again for the next action.
+void TestPagesSetup::unsavedSettingReportedOncePerAction()
+{
+    QWidget page;
+    PageSetup setup(&page);
+    int shown = 0;
+    QStringList reports;
+    setup.OnUnsaved([&shown] { ++shown; }, [&reports](const QString& text) { reports << text; });
+
+    QVERIFY(setup.Saved(true));
+    QVERIFY(!setup.Saved(false));
+    QVERIFY(!setup.Saved(false, QStringLiteral("second")));
+    QCOMPARE(shown, 2);
+    QCOMPARE(reports, QStringList{QStringLiteral("Failed to save the setting to printer.ini!")});
+
+    QCoreApplication::processEvents();
+    QVERIFY(!setup.Saved(false, QStringLiteral("next action")));
+    QCOMPARE(shown, 3);
+    QCOMPARE(reports.size(), 2);
+    QCOMPARE(reports.last(), QStringLiteral("next action"));
 }
 
 QTEST_MAIN(TestPagesSetup)

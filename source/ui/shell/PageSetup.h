@@ -4,7 +4,10 @@
 #include <QObject>
 #include <QSignalBlocker>
 
+#include <QString>
+
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -65,6 +68,15 @@ public:
         Connect(button, &QAbstractButton::clicked, receiver, slot);
     }
 
+    // What the page does with a setting that printer.ini did not take (the store then keeps the
+    // file's value): showStored() puts the widgets that show stored values back to the store's
+    // values, and report(text) shows the text as an alarm.
+    void OnUnsaved(std::function<void()> showStored, std::function<void(const QString&)> report);
+    // ok as given. A false is a setting printer.ini did not take: the page shows the store's
+    // values again, with its widgets silent, so it never shows a value the file does not hold;
+    // the first such setting of an operator action is reported, with text or a general one.
+    bool Saved(bool ok, const QString& text = QString());
+
     // While it lives, the widgets the page listens to send nothing.
     class Refill
     {
@@ -82,4 +94,8 @@ private:
     QPrinterCfgParam* m_store = nullptr;
     std::set<int> m_connectedSteps;
     std::vector<QObject*> m_senders;
+    std::function<void()> m_showStored;
+    std::function<void(const QString&)> m_reportUnsaved;
+    // Set from a report until the event loop runs again: one operator action, one report.
+    bool m_unsavedReported = false;
 };
