@@ -4,9 +4,9 @@
 
 #include "QPrinterCfgParam.h"
 
-#include <QCoreApplication>
-#include <QTimer>
 #include <QWidget>
+
+PageSetup::PageSetup(QWidget* page) : m_page(page), m_unsaved(page) {}
 
 int PageSetup::Acquire()
 {
@@ -48,25 +48,10 @@ double PageSetup::ShownPerInch() const
 
 void PageSetup::OnUnsaved(std::function<void()> showStored, std::function<void(const QString&)> report)
 {
-    m_showStored = std::move(showStored);
-    m_reportUnsaved = std::move(report);
-}
-
-bool PageSetup::Saved(bool ok, const QString& text)
-{
-    if (ok)
-        return true;
-    if (m_showStored) {
-        const Refill refill(*this);
-        m_showStored();
-    }
-    if (!m_unsavedReported && m_reportUnsaved) {
-        m_unsavedReported = true;
-        // Everything one operator action stores runs before the event loop runs again.
-        QTimer::singleShot(0, m_page, [this] { m_unsavedReported = false; });
-        m_reportUnsaved(!text.isEmpty() ? text
-                                        : QCoreApplication::translate(
-                                            "PageSetup", "Failed to save the setting to printer.ini!"));
-    }
-    return false;
+    m_unsaved.OnUnsaved(
+        [this, show = std::move(showStored)] {
+            const Refill refill(*this);
+            show();
+        },
+        std::move(report));
 }

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QSignalBlocker>
 
+#include "UnsavedSettings.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -22,7 +24,7 @@ class QWidget;
 class PageSetup
 {
 public:
-    explicit PageSetup(QWidget* page) : m_page(page) {}
+    explicit PageSetup(QWidget* page);
     ~PageSetup() { Release(); }
     PageSetup(const PageSetup&) = delete;
     PageSetup& operator=(const PageSetup&) = delete;
@@ -68,14 +70,10 @@ public:
         Connect(button, &QAbstractButton::clicked, receiver, slot);
     }
 
-    // What the page does with a setting that printer.ini did not take (the store then keeps the
-    // file's value): showStored() puts the widgets that show stored values back to the store's
-    // values, and report(text) shows the text as an alarm.
+    // A setting that printer.ini did not take, as UnsavedSettings has it; showStored() runs with
+    // the page's widgets silent.
     void OnUnsaved(std::function<void()> showStored, std::function<void(const QString&)> report);
-    // ok as given. A false is a setting printer.ini did not take: the page shows the store's
-    // values again, with its widgets silent, so it never shows a value the file does not hold;
-    // the first such setting of an operator action is reported, with text or a general one.
-    bool Saved(bool ok, const QString& text = QString());
+    bool Saved(bool ok, const QString& text = QString()) { return m_unsaved.Saved(ok, text); }
 
     // While it lives, the widgets the page listens to send nothing.
     class Refill
@@ -94,8 +92,5 @@ private:
     QPrinterCfgParam* m_store = nullptr;
     std::set<int> m_connectedSteps;
     std::vector<QObject*> m_senders;
-    std::function<void()> m_showStored;
-    std::function<void(const QString&)> m_reportUnsaved;
-    // Set from a report until the event loop runs again: one operator action, one report.
-    bool m_unsavedReported = false;
+    UnsavedSettings m_unsaved;
 };
