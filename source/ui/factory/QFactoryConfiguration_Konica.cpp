@@ -529,7 +529,7 @@ void QFactoryConfiguration_Konica::Slot_SaveParam()
     const std::uint32_t unYResolution = m_boardData->nYResolution;
     bool bSettingSaved = false;
     _BOARD_DATA boardData{};
-    const BoardRecordResult dataResult = BoardDataRecord::Modify(
+    const BoardRecordResult dataResult = BoardDataRecord::ReadModifyWrite(
         [&](_BOARD_DATA& rec) {
             bSettingSaved = SetBoardSetting(&*m_boardSetting) != 0;
             rec.nYResolution = unYResolution;

@@ -348,7 +348,7 @@ void QPrinterControl_Kenica::slot_InkSupplyOvertime(bool bOn)
         }
     };
     _USER_SET_INFO info{};
-    switch (UserSetRecord::Modify(edit, &info)) {
+    switch (UserSetRecord::ReadModifyWrite(edit, &info)) {
     case BoardRecordResult::Ok:
         return;
     case BoardRecordResult::ReadFailed:
