@@ -34,11 +34,13 @@ public:
         return true;
     }
 
-    // Read, edit, write. Nothing is written (and edit not called) when the read fails. On return
-    // rec (when given) holds the record as written, or as the board still holds it when the write
-    // was refused.
+    // Read, edit, write, all under the one lock that every record's helpers share. So edit only
+    // changes bytes: it must not call the board (every reader and writer of every record would
+    // wait on that call) nor another record helper (it would wait for ever on this lock). Nothing
+    // is written (and edit not called) when the read fails. On return rec (when given) holds the
+    // record as written, or as the board still holds it when the write was refused.
     template <typename Edit>
-    static BoardRecordResult Modify(Edit&& edit, Record* rec = nullptr)
+    static BoardRecordResult ReadModifyWrite(Edit&& edit, Record* rec = nullptr)
     {
         std::lock_guard<std::mutex> lock(BoardRecordLock());
         Record data{};

@@ -58,12 +58,6 @@ public:
 
     // --- maintenance commands: true = goes on on the board, finished by the action monitor ---
     bool dispatchCommand(int nCmdId, _stuTransParam* p);
-    bool cmd_carMoveLeft(_stuTransParam* p);
-    bool cmd_carMoveRight(_stuTransParam* p);
-    bool cmd_beamOrBeltMoveBack(_stuTransParam* p);
-    bool cmd_beamOrBeltMoveForward(_stuTransParam* p);
-    bool cmd_carLift(_stuTransParam* p);
-    bool cmd_carLower(_stuTransParam* p);
     bool cmd_setSprayWhileIdle(_stuTransParam* p);
     bool cmd_getTemperature(_stuTransParam* p);
     bool cmd_setTemperature(_stuTransParam* p);

@@ -58,11 +58,61 @@ int movePulses(double lengthMm, double pulsesPerInch)
     return int(pulses);
 }
 
-// MoveCmd with the failure code of the axis; true while the board carries the move out.
-bool startMove(int code, int pulses, int speed, int failCode, _stuTransParam* p)
+// The carriage, belt and lift moves differ only in these; one function runs them all.
+struct MoveCommand
 {
-    if (MoveCmd(code, pulses, speed) == 0) {
-        storeResult(p, failCode);
+    using Length = decltype(&QPrinterCfgParam::get_MoveLength);
+    using Speed = decltype(&QPrinterCfgParam::get_nXMoveSpeed);
+
+    int id;
+    int code;         // board move code
+    int beamCode;     // on a beam machine (printer type 1), which drives the Y axis the other way round
+    Length length;
+    Length pulsesPerInch;
+    Speed speed;
+    bool speedReversed; // the board counts carriage speed levels the other way: 8 - level
+    int failCode;
+};
+
+constexpr MoveCommand kMoveCommands[] = {
+    {WB_CMD_CAR_MOVE_LEFT, JP_MOVE_CAR_LEFT, JP_MOVE_CAR_LEFT, &QPrinterCfgParam::get_MoveLength,
+     &QPrinterCfgParam::get_fPulsePerInchX, &QPrinterCfgParam::get_nXMoveSpeed, true,
+     EngineProtocol::eErr_MoveCar},
+    {WB_CMD_CAR_MOVE_RIGHT, JP_MOVE_CAR_RIGHT, JP_MOVE_CAR_RIGHT, &QPrinterCfgParam::get_MoveLength,
+     &QPrinterCfgParam::get_fPulsePerInchX, &QPrinterCfgParam::get_nXMoveSpeed, true,
+     EngineProtocol::eErr_MoveCar},
+    {WB_CMD_BELT_MOVE_BACK, JP_MOVE_BELT_4, JP_MOVE_BELT_3, &QPrinterCfgParam::get_MoveLength,
+     &QPrinterCfgParam::get_fPulsePerInchY, &QPrinterCfgParam::get_nYMoveSpeed, false,
+     EngineProtocol::eErr_StepBelt},
+    {WB_CMD_BELT_MOVE_FORWARD, JP_MOVE_BELT_3, JP_MOVE_BELT_4, &QPrinterCfgParam::get_MoveLength,
+     &QPrinterCfgParam::get_fPulsePerInchY, &QPrinterCfgParam::get_nYMoveSpeed, false,
+     EngineProtocol::eErr_StepBelt},
+    {WB_CMD_CAR_LIFT, JP_MOVE_LIFT_UP, JP_MOVE_LIFT_UP, &QPrinterCfgParam::get_ZMoveLength,
+     &QPrinterCfgParam::get_fPulsePerInchZ, &QPrinterCfgParam::get_nZMoveSpeed, false,
+     EngineProtocol::eErr_CarHeight},
+    {WB_CMD_CAR_LOWER, JP_MOVE_LIFT_DOWN, JP_MOVE_LIFT_DOWN, &QPrinterCfgParam::get_ZMoveLength,
+     &QPrinterCfgParam::get_fPulsePerInchZ, &QPrinterCfgParam::get_nZMoveSpeed, false,
+     EngineProtocol::eErr_CarHeight},
+};
+
+const MoveCommand* findMoveCommand(int id)
+{
+    for (const MoveCommand& move : kMoveCommands)
+        if (move.id == id)
+            return &move;
+    return nullptr;
+}
+
+// True while the board carries the move out.
+bool runMove(const MoveCommand& move, const QPrinterCfgParam* cfg, _stuTransParam* p)
+{
+    if (noSettings(cfg, p))
+        return false;
+    const int code = cfg->get_PrinterType() == 1 ? move.beamCode : move.code;
+    const int pulses = movePulses((cfg->*move.length)(), (cfg->*move.pulsesPerInch)());
+    const int level = (cfg->*move.speed)();
+    if (MoveCmd(code, pulses, move.speedReversed ? 8 - level : level) == 0) {
+        storeResult(p, move.failCode);
         return false;
     }
     return true;
@@ -85,13 +135,9 @@ bool allVoltagesFinite(const HeadRecords& heads, int count)
 
 bool RealDo::dispatchCommand(int nCmdId, _stuTransParam* p)
 {
+    if (const MoveCommand* move = findMoveCommand(nCmdId))
+        return runMove(*move, m_pCfgParam, p);
     switch (nCmdId) {
-    case WB_CMD_CAR_MOVE_LEFT: return cmd_carMoveLeft(p);
-    case WB_CMD_CAR_MOVE_RIGHT: return cmd_carMoveRight(p);
-    case WB_CMD_BELT_MOVE_BACK: return cmd_beamOrBeltMoveBack(p);
-    case WB_CMD_BELT_MOVE_FORWARD: return cmd_beamOrBeltMoveForward(p);
-    case WB_CMD_CAR_LIFT: return cmd_carLift(p);
-    case WB_CMD_CAR_LOWER: return cmd_carLower(p);
     case WB_CMD_IDLE_SPRAY: return cmd_setSprayWhileIdle(p);
     case WB_CMD_READ_TEMPERATURE: return cmd_getTemperature(p);
     case WB_CMD_WRITE_TEMPERATURE: return cmd_setTemperature(p);
@@ -118,64 +164,7 @@ bool RealDo::dispatchCommand(int nCmdId, _stuTransParam* p)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Moves
-
-bool RealDo::cmd_carMoveLeft(_stuTransParam* p)
-{
-    if (noSettings(m_pCfgParam, p))
-        return false;
-    return startMove(JP_MOVE_CAR_LEFT,
-                     movePulses(m_pCfgParam->get_MoveLength(), m_pCfgParam->get_fPulsePerInchX()),
-                     8 - m_pCfgParam->get_nXMoveSpeed(), EngineProtocol::eErr_MoveCar, p);
-}
-
-bool RealDo::cmd_carMoveRight(_stuTransParam* p)
-{
-    if (noSettings(m_pCfgParam, p))
-        return false;
-    return startMove(JP_MOVE_CAR_RIGHT,
-                     movePulses(m_pCfgParam->get_MoveLength(), m_pCfgParam->get_fPulsePerInchX()),
-                     8 - m_pCfgParam->get_nXMoveSpeed(), EngineProtocol::eErr_MoveCar, p);
-}
-
-bool RealDo::cmd_beamOrBeltMoveBack(_stuTransParam* p)
-{
-    if (noSettings(m_pCfgParam, p))
-        return false;
-    // Beam machines drive the Y axis the other way round.
-    const int code = m_pCfgParam->get_PrinterType() == 1 ? JP_MOVE_BELT_3 : JP_MOVE_BELT_4;
-    return startMove(code,
-                     movePulses(m_pCfgParam->get_MoveLength(), m_pCfgParam->get_fPulsePerInchY()),
-                     m_pCfgParam->get_nYMoveSpeed(), EngineProtocol::eErr_StepBelt, p);
-}
-
-bool RealDo::cmd_beamOrBeltMoveForward(_stuTransParam* p)
-{
-    if (noSettings(m_pCfgParam, p))
-        return false;
-    const int code = m_pCfgParam->get_PrinterType() == 1 ? JP_MOVE_BELT_4 : JP_MOVE_BELT_3;
-    return startMove(code,
-                     movePulses(m_pCfgParam->get_MoveLength(), m_pCfgParam->get_fPulsePerInchY()),
-                     m_pCfgParam->get_nYMoveSpeed(), EngineProtocol::eErr_StepBelt, p);
-}
-
-bool RealDo::cmd_carLift(_stuTransParam* p)
-{
-    if (noSettings(m_pCfgParam, p))
-        return false;
-    return startMove(JP_MOVE_LIFT_UP,
-                     movePulses(m_pCfgParam->get_ZMoveLength(), m_pCfgParam->get_fPulsePerInchZ()),
-                     m_pCfgParam->get_nZMoveSpeed(), EngineProtocol::eErr_CarHeight, p);
-}
-
-bool RealDo::cmd_carLower(_stuTransParam* p)
-{
-    if (noSettings(m_pCfgParam, p))
-        return false;
-    return startMove(JP_MOVE_LIFT_DOWN,
-                     movePulses(m_pCfgParam->get_ZMoveLength(), m_pCfgParam->get_fPulsePerInchZ()),
-                     m_pCfgParam->get_nZMoveSpeed(), EngineProtocol::eErr_CarHeight, p);
-}
+// Stop
 
 bool RealDo::cmd_stopMove(_stuTransParam*)
 {

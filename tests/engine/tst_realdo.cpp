@@ -71,6 +71,8 @@ private slots:
     void newerAsynchronousCommandDisplacesThePending();
     void asynchronousCommandOutsideIdleLeavesTheConnectTimer();
     void commandWithoutHandlerIsAnsweredAtOnce();
+    void moveTakesItsAxisSettings_data();
+    void moveTakesItsAxisSettings();
     void pendingOutcome_data();
     void pendingOutcome();
     void actionMonitorAnswersTheEndOfAMove_data();
@@ -381,6 +383,79 @@ void tst_RealDo::commandWithoutHandlerIsAnsweredAtOnce()
     send(-1, 2);
     send(WB_CMD_KEEP_WET, 3);
     QCOMPARE(m_answers, (QList<Answer>{{99, 0, -1, 1}, {-1, 0, -1, 2}, {WB_CMD_KEEP_WET, 0, -1, 3}}));
+    QCOMPARE(m_rd->pendingCommand(), -1);
+}
+
+// Each axis gets settings of its own, so a move that read another axis's length, pulses per inch
+// or speed, or the wrong failure code, shows. The board refuses, so the answer comes at once.
+void tst_RealDo::moveTakesItsAxisSettings_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("printerType");
+    QTest::addColumn<QList<long long>>("moveCmd"); // code, pulses, speed
+    QTest::addColumn<int>("failCode");
+
+    // Carriage 10 mm at 50 pulses/mm, level 3 sent as 8 - 3; belt 10 mm at 100/mm, speed 4;
+    // lift 2.5 mm at 20/mm, speed 2. A beam machine (type 1) swaps the belt's two codes.
+    const QList<long long> left{JP_MOVE_CAR_LEFT, 500, 5}, right{JP_MOVE_CAR_RIGHT, 500, 5};
+    const QList<long long> belt3{JP_MOVE_BELT_3, 1000, 4}, belt4{JP_MOVE_BELT_4, 1000, 4};
+    const QList<long long> up{JP_MOVE_LIFT_UP, 50, 2}, down{JP_MOVE_LIFT_DOWN, 50, 2};
+    const int car = EngineProtocol::eErr_MoveCar, step = EngineProtocol::eErr_StepBelt,
+              height = EngineProtocol::eErr_CarHeight;
+    QTest::newRow("left") << int(WB_CMD_CAR_MOVE_LEFT) << 0 << left << car;
+    QTest::newRow("right") << int(WB_CMD_CAR_MOVE_RIGHT) << 0 << right << car;
+    QTest::newRow("back, belt") << int(WB_CMD_BELT_MOVE_BACK) << 0 << belt4 << step;
+    QTest::newRow("back, beam") << int(WB_CMD_BELT_MOVE_BACK) << 1 << belt3 << step;
+    QTest::newRow("forward, belt") << int(WB_CMD_BELT_MOVE_FORWARD) << 0 << belt3 << step;
+    QTest::newRow("forward, beam") << int(WB_CMD_BELT_MOVE_FORWARD) << 1 << belt4 << step;
+    QTest::newRow("lift") << int(WB_CMD_CAR_LIFT) << 0 << up << height;
+    QTest::newRow("lower") << int(WB_CMD_CAR_LOWER) << 1 << down << height;
+}
+
+void tst_RealDo::moveTakesItsAxisSettings()
+{
+    QFETCH(int, command);
+    QFETCH(int, printerType);
+    QFETCH(QList<long long>, moveCmd);
+    QFETCH(int, failCode);
+
+    // The other tests run with the settings as installed.
+    struct Restore
+    {
+        QPrinterCfgParam* c;
+        int type = c->get_PrinterType();
+        double length = c->get_MoveLength(), zLength = c->get_ZMoveLength();
+        double x = c->get_fPulsePerInchX(), y = c->get_fPulsePerInchY(), z = c->get_fPulsePerInchZ();
+        int xSpeed = c->get_nXMoveSpeed(), ySpeed = c->get_nYMoveSpeed(), zSpeed = c->get_nZMoveSpeed();
+        ~Restore()
+        {
+            c->set_PrinterType(type);
+            c->set_MoveLength(length);
+            c->set_ZMoveLength(zLength);
+            c->set_fPulsePerInchX(x);
+            c->set_fPulsePerInchY(y);
+            c->set_fPulsePerInchZ(z);
+            c->set_nXMoveSpeed(xSpeed);
+            c->set_nYMoveSpeed(ySpeed);
+            c->set_nZMoveSpeed(zSpeed);
+        }
+    } restore{m_cfg};
+    QVERIFY(m_cfg->set_PrinterType(printerType));
+    QVERIFY(m_cfg->set_MoveLength(10.0));
+    QVERIFY(m_cfg->set_ZMoveLength(2.5));
+    QVERIFY(m_cfg->set_fPulsePerInchX(1270.0));
+    QVERIFY(m_cfg->set_fPulsePerInchY(2540.0));
+    QVERIFY(m_cfg->set_fPulsePerInchZ(508.0));
+    QVERIFY(m_cfg->set_nXMoveSpeed(3));
+    QVERIFY(m_cfg->set_nYMoveSpeed(4));
+    QVERIFY(m_cfg->set_nZMoveSpeed(2));
+
+    QVERIFY(jpsim::injectFault("MoveCmd", 0));
+    send(command, 1);
+    const std::vector<jpsim::JournalEntry> calls = jpsim::journal("MoveCmd");
+    QCOMPARE(int(calls.size()), 1);
+    QCOMPARE(QList<long long>(calls[0].ints.begin(), calls[0].ints.end()), moveCmd);
+    QCOMPARE(m_answers, (QList<Answer>{{command, failCode, -1, 1}}));
     QCOMPARE(m_rd->pendingCommand(), -1);
 }
 

@@ -445,7 +445,7 @@ void TestFactoryPage::printSettingsChangesSurviveSave()
     QVERIFY(StartPage() != 0);
 
     // The print settings page changes its own bytes of the record after the page was set up.
-    QCOMPARE(BoardDataRecord::Modify([](_BOARD_DATA& rec) {
+    QCOMPARE(BoardDataRecord::ReadModifyWrite([](_BOARD_DATA& rec) {
                  rec.fMaxDeviationPos = 3.5f;
                  rec.fDoubleYRatio = 1.25f;
                  rec.ucCorrectionBias = 1;

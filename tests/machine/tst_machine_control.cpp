@@ -65,6 +65,7 @@ private slots:
 
     void inkSupplyOvertime();
     void inkSupplyOvertimeReadFails();
+    void inkSupplyOvertimeOffReadFails();
     void inkSupplyOvertimeWriteRefused();
 
     void upgrade_data();
@@ -427,6 +428,32 @@ void TestMachineControl::inkSupplyOvertimeReadFails()
     QVERIFY(box->isChecked());
     QCOMPARE(BoardUserSet().nInkSupplyOvertime, JP_USER_SET_INK_SUPPLY_ON);
     QCOMPARE(BoardUserSet().nValidMark, JP_USER_SET_VALID_MARK);
+}
+
+// Switching off acknowledges the board's alarm only once the record could be read.
+void TestMachineControl::inkSupplyOvertimeOffReadFails()
+{
+    m_rig.reset(new MachineRig);
+    _USER_SET_INFO board = BoardUserSet();
+    board.nInkSupplyOvertime = JP_USER_SET_INK_SUPPLY_ON;
+    QCOMPARE(SetUserSetInfo(&board), 1);
+    m_page = new QPrinterControl_Kenica(m_rig->window());
+    connect(m_page, &QPrinterControl_Kenica::signal_ErrorMessage, this,
+            [this](int level, QString text, QString) { m_texts << qMakePair(level, text); });
+    m_rig->attach(m_page, [](int) { return false; });
+    QCOMPARE(m_page->Initialize(), 1);
+    m_page->show();
+    auto* box = child<QCheckBox>("checkBox_InkSupplyOvertime");
+    QVERIFY(box->isChecked());
+
+    jpsim::clearJournal();
+    QVERIFY(jpsim::injectFault("GetUserSetInfo", 0));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->isChecked());
+    QCOMPARE(m_texts.last(), qMakePair(2, QStringLiteral("Failed to read user set info!")));
+    QCOMPARE(int(Calls("SendJetCommand").size()), 0);
+    QCOMPARE(int(Calls("SetUserSetInfo").size()), 0);
+    QCOMPARE(Bytes(BoardUserSet()), Bytes(board));
 }
 
 void TestMachineControl::inkSupplyOvertimeWriteRefused()

@@ -524,17 +524,18 @@ void QFactoryConfiguration_Konica::Slot_SaveParam()
         return;
 
     // The board-data record is read afresh and only its Y resolution changed, so what the print
-    // settings page wrote since set-up stays. The board setting is written inside that step, once
-    // the read has succeeded: a board that cannot be read gets neither record.
+    // settings page wrote since set-up stays. The board setting is written first, and only once
+    // that record could be read, so a board that cannot be read gets neither record; it stays out
+    // of the record's edit, which must not call the board.
     const std::uint32_t unYResolution = m_boardData->nYResolution;
     bool bSettingSaved = false;
     _BOARD_DATA boardData{};
-    const BoardRecordResult dataResult = BoardDataRecord::Modify(
-        [&](_BOARD_DATA& rec) {
-            bSettingSaved = SetBoardSetting(&*m_boardSetting) != 0;
-            rec.nYResolution = unYResolution;
-        },
-        &boardData);
+    BoardRecordResult dataResult = BoardRecordResult::ReadFailed;
+    if (BoardDataRecord::Read(boardData)) {
+        bSettingSaved = SetBoardSetting(&*m_boardSetting) != 0;
+        dataResult = BoardDataRecord::ReadModifyWrite(
+            [unYResolution](_BOARD_DATA& rec) { rec.nYResolution = unYResolution; }, &boardData);
+    }
 
     if (dataResult == BoardRecordResult::ReadFailed) {
         emit signal_ErrorMessage(2, tr("Failed to read board data!"), QString());

@@ -336,19 +336,18 @@ void QPrinterControl_Kenica::slot_InkSupplyOvertime(bool bOn)
 {
     if (!m_setup.IsSetUp())
         return;
-    // The board's current record with only the switch changed; the alarm is acknowledged only
-    // once the record could be read.
-    const auto edit = [bOn](_USER_SET_INFO& info) {
-        if (bOn) {
-            info.nInkSupplyOvertime = JP_USER_SET_INK_SUPPLY_ON;
-        } else {
-            // Clears an overtime alarm the board may be holding.
-            SendJetCommand(JP_JET_ACK_EVENT, int(JP_EVENT_INK_SUPPLY_OVERTIME));
-            info.nInkSupplyOvertime = 0;
-        }
-    };
+    // The board's current record with only the switch changed. Switching off first clears an
+    // overtime alarm the board may be holding, but only once the record could be read, and
+    // outside the record's edit, which must not call the board.
     _USER_SET_INFO info{};
-    switch (UserSetRecord::Modify(edit, &info)) {
+    BoardRecordResult result = BoardRecordResult::ReadFailed;
+    if (bOn || UserSetRecord::Read(info)) {
+        if (!bOn)
+            SendJetCommand(JP_JET_ACK_EVENT, int(JP_EVENT_INK_SUPPLY_OVERTIME));
+        result = UserSetRecord::ReadModifyWrite(
+            [bOn](_USER_SET_INFO& rec) { rec.nInkSupplyOvertime = bOn ? JP_USER_SET_INK_SUPPLY_ON : std::uint16_t(0); }, &info);
+    }
+    switch (result) {
     case BoardRecordResult::Ok:
         return;
     case BoardRecordResult::ReadFailed:

@@ -486,7 +486,7 @@ void QPrinterConfig_Konica::ChangeLampPower(unsigned onBit, unsigned fullBit, in
         default: break;
         }
     };
-    switch (UVStatusRecord::Modify(edit, &word)) {
+    switch (UVStatusRecord::ReadModifyWrite(edit, &word)) {
     case BoardRecordResult::Ok:
         m_shownUVStatus = word;
         return;
@@ -529,7 +529,7 @@ void QPrinterConfig_Konica::ShowDoubleY(const _BOARD_DATA& rec)
 bool QPrinterConfig_Konica::ChangeBoardData(const std::function<void(_BOARD_DATA&)>& edit)
 {
     _BOARD_DATA rec{};
-    switch (BoardDataRecord::Modify(edit, &rec)) {
+    switch (BoardDataRecord::ReadModifyWrite(edit, &rec)) {
     case BoardRecordResult::Ok:
         ShowDoubleY(rec);
         return true;

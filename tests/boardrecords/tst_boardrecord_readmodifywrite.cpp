@@ -69,7 +69,7 @@ void CheckFault(bool readFails, const char* getCall, const char* setCall, typena
 
     bool editCalled = false;
     Record out = edited;
-    const BoardRecordResult result = BoardRecord<Calls>::Modify(
+    const BoardRecordResult result = BoardRecord<Calls>::ReadModifyWrite(
         [&](Record& rec) {
             editCalled = true;
             rec = edited;
@@ -87,7 +87,7 @@ void CheckFault(bool readFails, const char* getCall, const char* setCall, typena
 
 } // namespace
 
-class TestBoardRecordModify : public QObject
+class TestBoardRecordReadModifyWrite : public QObject
 {
     Q_OBJECT
 
@@ -110,14 +110,14 @@ private slots:
     void twoWritersKeepEachOthersBytes();
 };
 
-void TestBoardRecordModify::changesOnlyTheCallersBytes()
+void TestBoardRecordReadModifyWrite::changesOnlyTheCallersBytes()
 {
     _BOARD_DATA seed = Patterned<_BOARD_DATA>();
     QVERIFY(SetBoardData(0, &seed, int(sizeof seed)) != 0);
     jpsim::clearJournal();
 
     _BOARD_DATA out{};
-    QCOMPARE(BoardDataRecord::Modify([](_BOARD_DATA& rec) { rec.fDoubleYRatio = 1.25f; }, &out),
+    QCOMPARE(BoardDataRecord::ReadModifyWrite([](_BOARD_DATA& rec) { rec.fDoubleYRatio = 1.25f; }, &out),
              BoardRecordResult::Ok);
 
     _BOARD_DATA expected = seed;
@@ -129,7 +129,7 @@ void TestBoardRecordModify::changesOnlyTheCallersBytes()
     QCOMPARE(Bytes(out), Bytes(expected));
 }
 
-void TestBoardRecordModify::faults_data()
+void TestBoardRecordReadModifyWrite::faults_data()
 {
     QTest::addColumn<QString>("record");
     QTest::addColumn<bool>("readFails");
@@ -139,7 +139,7 @@ void TestBoardRecordModify::faults_data()
     }
 }
 
-void TestBoardRecordModify::faults()
+void TestBoardRecordReadModifyWrite::faults()
 {
     QFETCH(QString, record);
     QFETCH(bool, readFails);
@@ -160,7 +160,7 @@ void TestBoardRecordModify::faults()
     }
 }
 
-void TestBoardRecordModify::twoWritersKeepEachOthersBytes()
+void TestBoardRecordReadModifyWrite::twoWritersKeepEachOthersBytes()
 {
     _BOARD_DATA seed = Patterned<_BOARD_DATA>();
     seed.nYResolution = 0;
@@ -175,7 +175,7 @@ void TestBoardRecordModify::twoWritersKeepEachOthersBytes()
     std::mutex resultsLock;
     const auto writer = [&](auto edit) {
         for (int i = 0; i < kRounds; ++i) {
-            const BoardRecordResult r = BoardDataRecord::Modify(edit);
+            const BoardRecordResult r = BoardDataRecord::ReadModifyWrite(edit);
             std::lock_guard<std::mutex> lock(resultsLock);
             results.push_back(r);
         }
@@ -194,5 +194,5 @@ void TestBoardRecordModify::twoWritersKeepEachOthersBytes()
     QCOMPARE(Bytes(BoardDataOnBoard()), Bytes(expected));
 }
 
-QTEST_GUILESS_MAIN(TestBoardRecordModify)
-#include "tst_boardrecord_modify.moc"
+QTEST_GUILESS_MAIN(TestBoardRecordReadModifyWrite)
+#include "tst_boardrecord_readmodifywrite.moc"
