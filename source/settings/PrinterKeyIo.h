@@ -6,6 +6,7 @@
 #include "QIniFile.h"
 #include "QPrinterCfgParam.h"
 
+#include <QMutexLocker>
 #include <QReadLocker>
 #include <QWriteLocker>
 
@@ -102,8 +103,10 @@ typename Kind::Value QPrinterCfgParam::GetAt(const PrinterKeyList<Kind>& list, i
     return static_cast<typename Kind::Value>(values[static_cast<size_t>(i)]);
 }
 
-// Stores value where place(m_info) points under the write lock (nowhere: refused with false),
-// then writes the key after releasing the lock, so readers never wait for the disk.
+// Writes the key, then stores value where place(m_info) points (nowhere: false, and nothing
+// written); a write the file refuses leaves the field as it was. Readers wait only for the store
+// itself, never for the disk; the setters' mutex keeps other setters and a reload out from the
+// check to the store.
 template <typename Field, typename Place>
 bool QPrinterCfgParam::Store(Field value, Place place, const QString& group, const QString& key)
 {
@@ -111,16 +114,18 @@ bool QPrinterCfgParam::Store(Field value, Place place, const QString& group, con
         if (!std::isfinite(value))
             return false; // would leave a value in the file that no load accepts
     }
-    std::shared_ptr<QIniFile> ini;
+    QMutexLocker writing(&m_writeMutex);
+    // What place() finds stays where it is while the mutex is held: only its holders move it.
+    Field* field = nullptr;
     {
-        QWriteLocker locker(&m_lock);
-        Field* field = place(m_info);
-        if (!field)
-            return false;
-        *field = value;
-        ini = m_pIniFile;
+        QReadLocker locker(&m_lock);
+        field = place(m_info);
     }
-    return ini && printer_ini::WriteValue(*ini, group, key, value);
+    if (!field || !m_pIniFile || !printer_ini::WriteValue(*m_pIniFile, group, key, value))
+        return false;
+    QWriteLocker locker(&m_lock);
+    *field = value;
+    return true;
 }
 
 template <typename Kind>

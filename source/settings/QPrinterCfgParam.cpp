@@ -121,6 +121,8 @@ QPrinterCfgParam* QPrinterCfgParam::ReloadInstance(int* pErr, int nIndex)
         return GetInstanceLocked(pErr, nIndex);
     }
 
+    // No setter may sit between its write and its store while the record is swapped.
+    QMutexLocker writing(&instance->m_writeMutex);
     const int nPrinterId = g_nPrinterId;
     if (!IsValidPrinterId(nPrinterId)) {
         SetError(pErr, kErrSettings);
@@ -136,7 +138,7 @@ QPrinterCfgParam* QPrinterCfgParam::ReloadInstance(int* pErr, int nIndex)
     }
 
     // Load the new model's file aside; readers keep the old values until the swap.
-    auto ini = std::make_shared<QIniFile>(SettingsFilePath(nPrinterId, nIndex));
+    auto ini = std::make_unique<QIniFile>(SettingsFilePath(nPrinterId, nIndex));
     _PRINTER_PARAM_INFO loaded;
     int failure = 0;
     if (!ini->Load())
@@ -173,7 +175,7 @@ int QPrinterCfgParam::Open(int nIndex)
         return kErrSettings;
     const QString strPath = SettingsFilePath(g_nPrinterId, nIndex);
     RemoveSaveLeftovers(strPath);
-    m_pIniFile = std::make_shared<QIniFile>(strPath);
+    m_pIniFile = std::make_unique<QIniFile>(strPath);
     if (!m_pIniFile->Load())
         return kErrFileUnreadable;
     if (!LoadAll()) {
@@ -226,7 +228,7 @@ bool QPrinterCfgParam::LoadPrinterMode(int nColorMode)
     const _COLOR_MODE_INFO& mode = m_pColorModeCfg->GetMode(nColorMode);
     if (!LoadsWithMode(mode))
         return false;
-    // Each field is set before its key is written; the first failed write ends the step.
+    // Each field is set once its key is written; the first failed write ends the step.
     if (!set_layerNum(mode.layerNum))
         return false;
     // The first layer record takes the mode's YContinueHead where one is held; its key is written

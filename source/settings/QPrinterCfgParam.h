@@ -4,6 +4,7 @@
 #include "JobPrintRecords.h" // _LAYER_SETTING: the board's own layer format
 #include "PrinterParamInfo.h"
 
+#include <QMutex>
 #include <QReadWriteLock>
 #include <QString>
 
@@ -23,10 +24,11 @@ class QIniFile;
 // change has a setter named set_ and the key (set_nPass). Keys with a number take it as an index
 // (get_XLeftArray(i) for XLeftArray%1); PrinterKeys.def lists them with their kinds. Getters may
 // be called from any thread; they take the store's read lock only while they copy the value. A
-// setter stores the value under the write lock, releases the lock, then writes that one key into
-// printer.ini at once (the whole file is rewritten atomically): integers in decimal, flags as 0
-// or 1, reals with exactly four decimals.
-// A setter returns the result of the write; the value stays in memory whatever the write gives.
+// setter writes that one key into printer.ini at once (the whole file is rewritten atomically):
+// integers in decimal, flags as 0 or 1, reals with exactly four decimals. Only once the file has
+// taken the value does the store hold it, so store and file keep agreeing: a setter whose write
+// fails returns false and leaves the store as it was. Setters run one at a time, and never
+// together with a reload; readers never wait for the disk.
 // An index outside the array gives 0 (or -1 for the resolution list) from a getter and false from
 // a setter, which then stores nothing. A real that is NaN or infinite is refused with false.
 // Lengths are held in inches; the pages show them in mm or inch.
@@ -77,7 +79,8 @@ public:
 
     // [LayerSetting%1]: a copy of layer record i, a zeroed record for an index not held;
     // the setter refuses an index not below layerNum or not below the records held and
-    // writes the eleven keys of the record.
+    // writes the eleven keys of the record. When one of them fails, the keys already written get
+    // their old values back as far as the file takes them, and the old record stays.
     _LAYER_SETTING get_LayerSetting(int i) const;
     bool set_LayerSetting(int i, const _LAYER_SETTING& record);
     // Number of layer records held: the layerNum loaded from printer.ini.
@@ -138,10 +141,13 @@ private:
     bool Keep(Field& field, Value value);
     int ResolutionAt(int i, int _RESOLUTION_ENTRY::*dpi) const;
 
+    // Held by a setter from its check through the write to the store, and by a reload: what
+    // printer.ini holds changes only under it. Taken before m_lock, never the other way round.
+    QMutex m_writeMutex;
     // Guards every field below it.
     mutable QReadWriteLock m_lock;
-    // Shared with setters that write outside the lock, so a reload never pulls it from under them.
-    std::shared_ptr<QIniFile> m_pIniFile;
+    // Changed only with m_writeMutex held as well, so a setter may write through it unlocked.
+    std::unique_ptr<QIniFile> m_pIniFile;
     int m_nLoadedPrinterId = -1;
     QColorModeCfgParam* m_pColorModeCfg = nullptr;
     _PRINTER_PARAM_INFO m_info;

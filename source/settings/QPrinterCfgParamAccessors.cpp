@@ -64,21 +64,39 @@ int QPrinterCfgParam::get_LayerSettingCount() const
 
 bool QPrinterCfgParam::set_LayerSetting(int i, const _LAYER_SETTING& record)
 {
-    std::shared_ptr<QIniFile> ini;
+    QMutexLocker writing(&m_writeMutex);
+    _LAYER_SETTING old {};
     {
-        QWriteLocker locker(&m_lock);
+        QReadLocker locker(&m_lock);
         if (i < 0 || i >= m_info.layerNum || !InRange(m_info.LayerSetting, i))
             return false;
-        m_info.LayerSetting[static_cast<size_t>(i)] = record;
-        ini = m_pIniFile;
+        old = m_info.LayerSetting[static_cast<size_t>(i)];
     }
-    if (!ini)
+    if (!m_pIniFile)
         return false;
+    QIniFile& ini = *m_pIniFile;
     const QString group = IndexedKey(printer_ini::kLayerGroup, i);
-    // The first failed write ends it.
-    return printer_ini::ForEachLayerKey(record, [&ini, &group](const char* key, const auto& field) {
-        return printer_ini::WriteValue(*ini, group, QLatin1String(key), field);
+    int written = 0;
+    const bool ok = printer_ini::ForEachLayerKey(record, [&](const char* key, const auto& field) {
+        if (!printer_ini::WriteValue(ini, group, QLatin1String(key), field))
+            return false;
+        ++written;
+        return true;
     });
+    if (!ok) {
+        // The first failed write ends it; the record must not stand half written in the file.
+        int restored = 0;
+        printer_ini::ForEachLayerKey(old, [&](const char* key, const auto& field) {
+            if (restored++ == written)
+                return false;
+            printer_ini::WriteValue(ini, group, QLatin1String(key), field);
+            return true;
+        });
+        return false;
+    }
+    QWriteLocker locker(&m_lock);
+    m_info.LayerSetting[static_cast<size_t>(i)] = record;
+    return true;
 }
 
 int QPrinterCfgParam::ResolutionAt(int i, int _RESOLUTION_ENTRY::*dpi) const

@@ -227,7 +227,7 @@ void TestColorMode::readOnlyPrinterIniStopsAfterFirstKey()
     StoreRef store(Open(&err));
     QVERIFY(store.get());
     QCOMPARE(err, 0);
-    QCOMPARE(store->get_layerNum(), 1); // set before its write failed
+    QCOMPARE(store->get_layerNum(), 3); // the file's: it did not take the mode's
     QCOMPARE(store->get_HeadCount(), 6); // never reached
     QCOMPARE(store->get_cntofcolormode(), 2);
     QCOMPARE(ReadBytes(folder.printerIni()), before);

@@ -89,6 +89,28 @@ QList<KeyCase> EveryKeyWithSetter(const QPrinterCfgParam& store)
     return cases;
 }
 
+// A setter called with a value other than the shipped one, and what the store holds for it.
+struct SetterCall
+{
+    std::function<bool(QPrinterCfgParam&)> set;
+    std::function<QByteArray(const QPrinterCfgParam&)> held;
+};
+
+template <typename T>
+QByteArray BytesOf(const T& value)
+{
+    return QByteArray(reinterpret_cast<const char*>(&value), int(sizeof value));
+}
+
+_LAYER_SETTING ChangedLayer(_LAYER_SETTING layer)
+{
+    ++layer.curYinterleaveNum;
+    layer.layerYOffset += 0.5f;
+    ++layer.printColor[0];
+    --layer.nEnableLine;
+    return layer;
+}
+
 QPrinterCfgParam* Open(int* pErr = nullptr)
 {
     int err = 0;
@@ -99,6 +121,8 @@ QPrinterCfgParam* Open(int* pErr = nullptr)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(SetterCall)
 
 class TestStore : public QObject
 {
@@ -133,7 +157,9 @@ private slots:
     void layerCountSetter_data();
     void layerCountSetter();
     void setterWithoutKeyInFile();
-    void readOnlyFileKeepsOldValue();
+    void refusedWriteKeepsOldValue_data();
+    void refusedWriteKeepsOldValue();
+    void layerRecordPutBackWhenAKeyFails();
     void nonFiniteRealRefused();
     void runtimeValuesNeverWritten();
     void sameValueStillRewrites();
@@ -827,16 +853,88 @@ void TestStore::setterWithoutKeyInFile()
     QCOMPARE(ReadBytes(folder.printerIni()), text);
 }
 
-void TestStore::readOnlyFileKeepsOldValue()
+void TestStore::refusedWriteKeepsOldValue_data()
 {
+    QTest::addColumn<SetterCall>("call");
+    QTest::addColumn<bool>("writable");
+
+    const auto number = [](auto value) { return QByteArray::number(value); };
+    QTest::newRow("int") << SetterCall {[](QPrinterCfgParam& s) { return s.set_nPass(6); },
+                                        [number](const QPrinterCfgParam& s) { return number(s.get_nPass()); }}
+                         << false;
+    QTest::newRow("flag") << SetterCall {[](QPrinterCfgParam& s) { return s.set_bMirrorX(true); },
+                                         [number](const QPrinterCfgParam& s) { return number(s.get_bMirrorX()); }}
+                          << false;
+    QTest::newRow("byte") << SetterCall {[](QPrinterCfgParam& s) { return s.set_LineWidth(200); },
+                                         [number](const QPrinterCfgParam& s) { return number(s.get_LineWidth()); }}
+                          << false;
+    QTest::newRow("real") << SetterCall {[](QPrinterCfgParam& s) { return s.set_fLeftMargin(1.5); },
+                                         [](const QPrinterCfgParam& s) { return BytesOf(s.get_fLeftMargin()); }}
+                          << false;
+    QTest::newRow("list entry")
+        << SetterCall {[](QPrinterCfgParam& s) { return s.set_nPassStepArray(107, 99); },
+                       [number](const QPrinterCfgParam& s) { return number(s.get_nPassStepArray(107)); }}
+        << false;
+    QTest::newRow("layer count")
+        << SetterCall {[](QPrinterCfgParam& s) { return s.set_layerNum(2); },
+                       [number](const QPrinterCfgParam& s) { return number(s.get_layerNum()); }}
+        << false;
+    QTest::newRow("speed revision")
+        << SetterCall {[](QPrinterCfgParam& s) { return s.set_SpdRevise(2, 3, -7); },
+                       [number](const QPrinterCfgParam& s) { return number(s.get_SpdRevise(2, 3)); }}
+        << false;
+    const SetterCall layer {[](QPrinterCfgParam& s) { return s.set_LayerSetting(1, ChangedLayer(s.get_LayerSetting(1))); },
+                            [](const QPrinterCfgParam& s) { return BytesOf(s.get_LayerSetting(1)); }};
+    QTest::newRow("layer record") << layer << false;
+    QTest::newRow("auto delete")
+        << SetterCall {[](QPrinterCfgParam& s) { return s.set_autodeleteprn(1); },
+                       [number](const QPrinterCfgParam& s) { return number(s.get_autodeleteprn()); }}
+        << false;
+    QTest::newRow("layer record, file writable") << layer << true;
+}
+
+void TestStore::refusedWriteKeepsOldValue()
+{
+    QFETCH(SetterCall, call);
+    QFETCH(bool, writable);
+
     ProgramFolder folder;
     QVERIFY(folder.ok());
     StoreRef store(Open());
     QVERIFY(store.get());
-    QVERIFY(QFile::setPermissions(folder.printerIni(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    QVERIFY(!store->set_nPass(6));
-    QCOMPARE(store->get_nPass(), 6);
-    QCOMPARE(ReadBytes(folder.printerIni()), Shipped());
+    const QByteArray before = ReadBytes(folder.printerIni());
+    const QByteArray held = call.held(*store.get());
+    if (!writable)
+        QVERIFY(QFile::setPermissions(folder.printerIni(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+    QCOMPARE(call.set(*store.get()), writable);
+    if (writable) {
+        QVERIFY(call.held(*store.get()) != held);
+        QVERIFY(ReadBytes(folder.printerIni()) != before);
+    } else {
+        QCOMPARE(call.held(*store.get()), held);
+        QCOMPARE(ReadBytes(folder.printerIni()), before);
+    }
+}
+
+void TestStore::layerRecordPutBackWhenAKeyFails()
+{
+    // The loader reads the record's last key; the writer, which matches keys by their case, finds
+    // only a commented-out one and refuses it, after the ten keys before it went into the file.
+    ProgramFolder folder;
+    QVERIFY(folder.ok());
+    const QByteArray text = WithValue(Shipped(), "LayerSetting0", "nEnableLine", "0 ;nEnableLine")
+                                .replace("\nnEnableLine=0 ;", "\nNENABLELINE=0 ;");
+    QVERIFY(text.contains("NENABLELINE=0 ;nEnableLine"));
+    QVERIFY(WriteBytes(folder.printerIni(), text));
+    StoreRef store(Open());
+    QVERIFY(store.get());
+    QCOMPARE(ReadBytes(folder.printerIni()), text);
+    const _LAYER_SETTING old = store->get_LayerSetting(0);
+
+    QVERIFY(!store->set_LayerSetting(0, ChangedLayer(old)));
+    QCOMPARE(BytesOf(store->get_LayerSetting(0)), BytesOf(old));
+    QCOMPARE(ReadBytes(folder.printerIni()), text);
 }
 
 void TestStore::nonFiniteRealRefused()

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -86,6 +87,28 @@ bool OpenTempFile(const QFileInfo& target, QFile* pFile, QString* pError)
     return false;
 }
 
+// Syncs what fd names to disk. A file system that cannot sync at all (EINVAL, ENOTSUP) still
+// holds the data: that counts as done. Any other failure gives its reason.
+bool Sync(int fd, QString* pError)
+{
+    if (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP)
+        return true;
+    *pError = qt_error_string(errno);
+    return false;
+}
+
+bool SyncFolder(const QString& strFolder, QString* pError)
+{
+    const int fd = ::open(QFile::encodeName(strFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        *pError = qt_error_string(errno);
+        return false;
+    }
+    const bool ok = Sync(fd, pError);
+    ::close(fd);
+    return ok;
+}
+
 bool WriteAndReplace(const QFileInfo& target, const QByteArray& bytes, QString* pError)
 {
     QFile temp;
@@ -94,9 +117,15 @@ bool WriteAndReplace(const QFileInfo& target, const QByteArray& bytes, QString* 
     // The replacement keeps the file's permissions, as an edit in place would.
     bool ok = !target.exists() || temp.setPermissions(target.permissions());
     ok = ok && temp.write(bytes) == bytes.size() && temp.flush();
+    QString strSyncError;
+    if (ok && !Sync(temp.handle(), &strSyncError)) {
+        // Data that may never reach the disk must not replace a good file.
+        *pError = Translated("the data could not be written to disk: %1").arg(strSyncError);
+        temp.close();
+        QFile::remove(temp.fileName());
+        return false;
+    }
     if (ok) {
-        // As the file's system allows; a system that cannot sync still has the data.
-        ::fsync(temp.handle());
         temp.close();
         ok = temp.error() == QFileDevice::NoError;
     }
@@ -111,6 +140,13 @@ bool WriteAndReplace(const QFileInfo& target, const QByteArray& bytes, QString* 
         != 0) {
         *pError = qt_error_string(errno);
         QFile::remove(temp.fileName());
+        return false;
+    }
+    // Only a synced folder keeps the new name through a power cut; until then the save has not
+    // succeeded, though the file already shows the new content.
+    if (!SyncFolder(target.absolutePath(), &strSyncError)) {
+        *pError = Translated("the file was replaced, but its folder could not be written to disk: %1")
+                      .arg(strSyncError);
         return false;
     }
     return true;
