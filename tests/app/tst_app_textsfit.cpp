@@ -36,6 +36,8 @@
 #include <QtMath>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 QString LanguageFolder()
@@ -313,6 +315,95 @@ private:
     }
 };
 
+// English, then each shipped translation.
+void AddLanguages()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << QString();
+    const QStringList shipped = QDir(LanguageFolder()).entryList({QStringLiteral("parvex_*.qm")}, QDir::Files, QDir::Name);
+    QVERIFY(!shipped.isEmpty());
+    for (const QString& file : shipped) {
+        const QString locale = file.mid(7, file.size() - 7 - 3);
+        QTest::newRow(qPrintable(locale)) << locale;
+    }
+}
+
+// Brings the program up as it starts in `locale` (English when empty): the shipped program files, the
+// simulated board, the main window and then the style sheet. Hands `visit` each surface an operator
+// sees while it is shown: the main window with each tab open in turn, the height dialog, the windows
+// the pages make of their own, and the information page.
+void VisitSurfaces(const QString& locale, const std::function<void(QWidget*)>& visit)
+{
+    QTranslator translator;
+    if (!locale.isEmpty())
+        QVERIFY(InstallTranslation(*qApp, translator, locale, LanguageFolder()));
+
+    ProgramFixture program;
+    QVERIFY(program.ok());
+    jpsim::reset();
+    jpsim::Config board;
+    board.statePath = ":memory:";
+    QVERIFY(jpsim::configure(board));
+    QStatusMessage::SetUserLogFolder(program.path());
+    // The next language starts as the program does, with no style sheet before its window.
+    struct Restore {
+        ~Restore()
+        {
+            QStatusMessage::SetUserLogFolder(QString());
+            qApp->setStyleSheet(QString());
+        }
+    } restore;
+
+    {
+        WBParvex window;
+        LoadStyleSheet(QStringLiteral(":/qss/Resources/WBdark.qss"));
+        window.setGeometry(0, 0, 1600, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // Each tab as the operator opens it; the job page's widgets stand in the window itself.
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("q_MainTabWidget"));
+        QVERIFY(tabs && tabs->count() == 6);
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            visit(i == 0 ? static_cast<QWidget*>(&window) : tabs->widget(i));
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        auto* height = window.findChild<QHeightSystem*>();
+        QVERIFY(height);
+        height->show();
+        QVERIFY(QTest::qWaitForWindowExposed(height));
+        visit(height);
+        height->hide();
+        if (QTest::currentTestFailed())
+            return;
+
+        // Windows of their own, as the pages make them.
+        QHistory history;
+        ShowEstimatedInk ink;
+        QUpgradeBiosDlg upgrade;
+        ParvexMessage message;
+        for (QWidget* dialog : std::initializer_list<QWidget*>{&history, &ink, &upgrade, &message}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            visit(dialog);
+            dialog->hide();
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    QAbout about(nullptr);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QCOMPARE(about.Initialize(), 0);
+    QCoreApplication::processEvents();
+    visit(&about);
+    about.DeInitialize();
+}
+
 } // namespace
 
 class TestTextsFit : public QObject
@@ -337,81 +428,16 @@ void TestTextsFit::initTestCase()
 
 void TestTextsFit::pages_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::newRow("English") << QString();
-    const QStringList shipped = QDir(LanguageFolder()).entryList({QStringLiteral("parvex_*.qm")}, QDir::Files, QDir::Name);
-    QVERIFY(!shipped.isEmpty());
-    for (const QString& file : shipped) {
-        const QString locale = file.mid(7, file.size() - 7 - 3);
-        QTest::newRow(qPrintable(locale)) << locale;
-    }
+    AddLanguages();
 }
 
 void TestTextsFit::pages()
 {
     QFETCH(QString, locale);
-
-    QTranslator translator;
-    if (!locale.isEmpty())
-        QVERIFY(InstallTranslation(*qApp, translator, locale, LanguageFolder()));
-
-    ProgramFixture program;
-    QVERIFY(program.ok());
-    jpsim::reset();
-    jpsim::Config board;
-    board.statePath = ":memory:";
-    QVERIFY(jpsim::configure(board));
-    QStatusMessage::SetUserLogFolder(program.path());
-
     TextCheck check;
-    {
-        WBParvex window;
-        LoadStyleSheet(QStringLiteral(":/qss/Resources/WBdark.qss"));
-        window.setGeometry(0, 0, 1600, 900);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-        // Each tab as the operator opens it; the job page's widgets stand in the window itself.
-        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("q_MainTabWidget"));
-        QVERIFY(tabs && tabs->count() == 6);
-        for (int i = 0; i < tabs->count(); ++i) {
-            tabs->setCurrentIndex(i);
-            QCoreApplication::processEvents();
-            check.walk(i == 0 ? static_cast<QWidget*>(&window) : tabs->widget(i));
-        }
-
-        auto* height = window.findChild<QHeightSystem*>();
-        QVERIFY(height);
-        height->show();
-        QVERIFY(QTest::qWaitForWindowExposed(height));
-        check.walk(height);
-        height->hide();
-
-        // Windows of their own, as the pages make them.
-        QHistory history;
-        ShowEstimatedInk ink;
-        QUpgradeBiosDlg upgrade;
-        ParvexMessage message;
-        for (QWidget* dialog : std::initializer_list<QWidget*>{&history, &ink, &upgrade, &message}) {
-            dialog->show();
-            QVERIFY(QTest::qWaitForWindowExposed(dialog));
-            check.walk(dialog);
-            dialog->hide();
-        }
-    }
-    {
-        QAbout about(nullptr);
-        about.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&about));
-        QCOMPARE(about.Initialize(), 0);
-        QCoreApplication::processEvents();
-        check.walk(&about);
-        about.DeInitialize();
-    }
-    QStatusMessage::SetUserLogFolder(QString());
-    qApp->removeTranslator(&translator);
-    // The next language starts as the program does, with no style sheet before its window.
-    qApp->setStyleSheet(QString());
+    VisitSurfaces(locale, [&check](QWidget* surface) { check.walk(surface); });
+    if (QTest::currentTestFailed())
+        return;
 
     for (const QString& fault : check.faults)
         qWarning("%s", qPrintable(fault));
