@@ -1,6 +1,7 @@
 // Every text an operator reads on the main window's pages, the information page and the dialogs
 // fits its widget, in English and in each shipped translation, in the fonts the program maps at
-// start-up and with its style sheet: captions, button texts, group titles and every drop-down item.
+// start-up and with its style sheet: captions, button texts, group titles and every drop-down item;
+// and every drop-down's open list shows its items whole.
 
 #include "JobPrintSim.h"
 #include "ParvexMessage.h"
@@ -16,6 +17,7 @@
 #include "WBParvex.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyleOption>
 #include <QTabWidget>
 #include <QTextBoundaryFinder>
@@ -315,6 +318,69 @@ private:
     }
 };
 
+// Every drop-down an operator can open shows its list whole: as many items as the list may show lie
+// whole in the list's viewport; a list whose items are no more than its maxVisibleItems has nothing
+// to scroll, and a longer one shows its scroll bar.
+class ListCheck
+{
+public:
+    explicit ListCheck(const QString& language)
+        : m_language(language)
+    {
+    }
+
+    void walk(QWidget* root)
+    {
+        for (QComboBox* box : root->findChildren<QComboBox*>()) {
+            if (box->isVisible() && box->isEnabled() && box->count() > 0)
+                check(box);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    QStringList faults;
+
+private:
+    void check(QComboBox* box)
+    {
+        box->showPopup();
+        QAbstractItemView* view = box->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        const QRect viewport = view->viewport()->rect();
+        int inView = 0;
+        for (int row = 0; row < box->count(); ++row) {
+            const QModelIndex index = box->model()->index(row, box->modelColumn(), box->rootModelIndex());
+            if (viewport.contains(view->visualRect(index)))
+                ++inView;
+        }
+        const QScrollBar* scrollBar = view->verticalScrollBar();
+        const bool allFit = box->count() <= box->maxVisibleItems();
+        if (inView < qMin(box->count(), box->maxVisibleItems()) || (allFit && scrollBar->maximum() > 0)
+            || (!allFit && !scrollBar->isVisible()))
+            faults << QStringLiteral("%1 in %2: %3 of %4 items in view (at most %5 shown), scroll range %6, scroll bar %7")
+                          .arg(PathOf(box), m_language)
+                          .arg(inView)
+                          .arg(box->count())
+                          .arg(box->maxVisibleItems())
+                          .arg(scrollBar->maximum())
+                          .arg(scrollBar->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+        box->hidePopup();
+    }
+
+    QString m_language;
+};
+
+// Qt's warning when the frame of an opening list is given a negative height.
+QtMessageHandler g_previousHandler = nullptr;
+QStringList g_negativeSizes;
+
+void NoteNegativeSizes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("Negative sizes")))
+        g_negativeSizes << message;
+    g_previousHandler(type, context, message);
+}
+
 // English, then each shipped translation.
 void AddLanguages()
 {
@@ -414,6 +480,8 @@ private slots:
     void initTestCase();
     void pages_data();
     void pages();
+    void dropDownLists_data();
+    void dropDownLists();
 };
 
 void TestTextsFit::initTestCase()
@@ -442,6 +510,29 @@ void TestTextsFit::pages()
     for (const QString& fault : check.faults)
         qWarning("%s", qPrintable(fault));
     QVERIFY2(check.faults.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit").arg(check.faults.size())));
+}
+
+void TestTextsFit::dropDownLists_data()
+{
+    AddLanguages();
+}
+
+// Each drop-down's list opened in turn, as the operator opens it.
+void TestTextsFit::dropDownLists()
+{
+    QFETCH(QString, locale);
+    ListCheck check(QString::fromLatin1(QTest::currentDataTag()));
+    g_negativeSizes.clear();
+    g_previousHandler = qInstallMessageHandler(NoteNegativeSizes);
+    VisitSurfaces(locale, [&check](QWidget* surface) { check.walk(surface); });
+    qInstallMessageHandler(g_previousHandler);
+    if (QTest::currentTestFailed())
+        return;
+
+    for (const QString& fault : check.faults)
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(check.faults.isEmpty(), qPrintable(QStringLiteral("%1 lists show part of their items").arg(check.faults.size())));
+    QVERIFY2(g_negativeSizes.isEmpty(), qPrintable(g_negativeSizes.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char** argv)
