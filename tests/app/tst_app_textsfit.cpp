@@ -1,6 +1,7 @@
 // Every text an operator reads on the main window's pages, the information page and the dialogs
 // fits its widget, in English and in each shipped translation, in the fonts the program maps at
-// start-up and with its style sheet: captions, button texts, group titles and every drop-down item.
+// start-up and with its style sheet: captions, button texts, group titles and every drop-down item;
+// and every drop-down's open list shows its items whole.
 
 #include "JobPrintSim.h"
 #include "ParvexMessage.h"
@@ -16,6 +17,7 @@
 #include "WBParvex.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyleOption>
 #include <QTabWidget>
 #include <QTextBoundaryFinder>
@@ -35,6 +38,8 @@
 #include <QTranslator>
 #include <QtMath>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -313,6 +318,158 @@ private:
     }
 };
 
+// Every drop-down an operator can open shows its list whole: as many items as the list may show lie
+// whole in the list's viewport; a list whose items are no more than its maxVisibleItems has nothing
+// to scroll, and a longer one shows its scroll bar.
+class ListCheck
+{
+public:
+    explicit ListCheck(const QString& language)
+        : m_language(language)
+    {
+    }
+
+    void walk(QWidget* root)
+    {
+        for (QComboBox* box : root->findChildren<QComboBox*>()) {
+            if (box->isVisible() && box->isEnabled() && box->count() > 0)
+                check(box);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    QStringList faults;
+
+private:
+    void check(QComboBox* box)
+    {
+        box->showPopup();
+        QAbstractItemView* view = box->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        const QRect viewport = view->viewport()->rect();
+        int inView = 0;
+        for (int row = 0; row < box->count(); ++row) {
+            const QModelIndex index = box->model()->index(row, box->modelColumn(), box->rootModelIndex());
+            if (viewport.contains(view->visualRect(index)))
+                ++inView;
+        }
+        const QScrollBar* scrollBar = view->verticalScrollBar();
+        const bool allFit = box->count() <= box->maxVisibleItems();
+        if (inView < qMin(box->count(), box->maxVisibleItems()) || (allFit && scrollBar->maximum() > 0)
+            || (!allFit && !scrollBar->isVisible()))
+            faults << QStringLiteral("%1 in %2: %3 of %4 items in view (at most %5 shown), scroll range %6, scroll bar %7")
+                          .arg(PathOf(box), m_language)
+                          .arg(inView)
+                          .arg(box->count())
+                          .arg(box->maxVisibleItems())
+                          .arg(scrollBar->maximum())
+                          .arg(scrollBar->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+        box->hidePopup();
+    }
+
+    QString m_language;
+};
+
+// Qt's warning when the frame of an opening list is given a negative height.
+QtMessageHandler g_previousHandler = nullptr;
+QStringList g_negativeSizes;
+
+void NoteNegativeSizes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("Negative sizes")))
+        g_negativeSizes << message;
+    g_previousHandler(type, context, message);
+}
+
+// English, then each shipped translation.
+void AddLanguages()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << QString();
+    const QStringList shipped = QDir(LanguageFolder()).entryList({QStringLiteral("parvex_*.qm")}, QDir::Files, QDir::Name);
+    QVERIFY(!shipped.isEmpty());
+    for (const QString& file : shipped) {
+        const QString locale = file.mid(7, file.size() - 7 - 3);
+        QTest::newRow(qPrintable(locale)) << locale;
+    }
+}
+
+// Brings the program up as it starts in `locale` (English when empty): the shipped program files, the
+// simulated board, the main window and then the style sheet. Hands `visit` each surface an operator
+// sees while it is shown: the main window with each tab open in turn, the height dialog, the windows
+// the pages make of their own, and the information page.
+void VisitSurfaces(const QString& locale, const std::function<void(QWidget*)>& visit)
+{
+    QTranslator translator;
+    if (!locale.isEmpty())
+        QVERIFY(InstallTranslation(*qApp, translator, locale, LanguageFolder()));
+
+    ProgramFixture program;
+    QVERIFY(program.ok());
+    jpsim::reset();
+    jpsim::Config board;
+    board.statePath = ":memory:";
+    QVERIFY(jpsim::configure(board));
+    QStatusMessage::SetUserLogFolder(program.path());
+    // The next language starts as the program does, with no style sheet before its window.
+    struct Restore {
+        ~Restore()
+        {
+            QStatusMessage::SetUserLogFolder(QString());
+            qApp->setStyleSheet(QString());
+        }
+    } restore;
+
+    {
+        WBParvex window;
+        LoadStyleSheet(QStringLiteral(":/qss/Resources/WBdark.qss"));
+        window.setGeometry(0, 0, 1600, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // Each tab as the operator opens it; the job page's widgets stand in the window itself.
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("q_MainTabWidget"));
+        QVERIFY(tabs && tabs->count() == 6);
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            visit(i == 0 ? static_cast<QWidget*>(&window) : tabs->widget(i));
+            if (QTest::currentTestFailed())
+                return;
+        }
+
+        auto* height = window.findChild<QHeightSystem*>();
+        QVERIFY(height);
+        height->show();
+        QVERIFY(QTest::qWaitForWindowExposed(height));
+        visit(height);
+        height->hide();
+        if (QTest::currentTestFailed())
+            return;
+
+        // Windows of their own, as the pages make them.
+        QHistory history;
+        ShowEstimatedInk ink;
+        QUpgradeBiosDlg upgrade;
+        ParvexMessage message;
+        for (QWidget* dialog : std::initializer_list<QWidget*>{&history, &ink, &upgrade, &message}) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            visit(dialog);
+            dialog->hide();
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    QAbout about(nullptr);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QCOMPARE(about.Initialize(), 0);
+    QCoreApplication::processEvents();
+    visit(&about);
+    about.DeInitialize();
+}
+
 } // namespace
 
 class TestTextsFit : public QObject
@@ -323,6 +480,8 @@ private slots:
     void initTestCase();
     void pages_data();
     void pages();
+    void dropDownLists_data();
+    void dropDownLists();
 };
 
 void TestTextsFit::initTestCase()
@@ -337,85 +496,43 @@ void TestTextsFit::initTestCase()
 
 void TestTextsFit::pages_data()
 {
-    QTest::addColumn<QString>("locale");
-    QTest::newRow("English") << QString();
-    const QStringList shipped = QDir(LanguageFolder()).entryList({QStringLiteral("parvex_*.qm")}, QDir::Files, QDir::Name);
-    QVERIFY(!shipped.isEmpty());
-    for (const QString& file : shipped) {
-        const QString locale = file.mid(7, file.size() - 7 - 3);
-        QTest::newRow(qPrintable(locale)) << locale;
-    }
+    AddLanguages();
 }
 
 void TestTextsFit::pages()
 {
     QFETCH(QString, locale);
-
-    QTranslator translator;
-    if (!locale.isEmpty())
-        QVERIFY(InstallTranslation(*qApp, translator, locale, LanguageFolder()));
-
-    ProgramFixture program;
-    QVERIFY(program.ok());
-    jpsim::reset();
-    jpsim::Config board;
-    board.statePath = ":memory:";
-    QVERIFY(jpsim::configure(board));
-    QStatusMessage::SetUserLogFolder(program.path());
-
     TextCheck check;
-    {
-        WBParvex window;
-        LoadStyleSheet(QStringLiteral(":/qss/Resources/WBdark.qss"));
-        window.setGeometry(0, 0, 1600, 900);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-        // Each tab as the operator opens it; the job page's widgets stand in the window itself.
-        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("q_MainTabWidget"));
-        QVERIFY(tabs && tabs->count() == 6);
-        for (int i = 0; i < tabs->count(); ++i) {
-            tabs->setCurrentIndex(i);
-            QCoreApplication::processEvents();
-            check.walk(i == 0 ? static_cast<QWidget*>(&window) : tabs->widget(i));
-        }
-
-        auto* height = window.findChild<QHeightSystem*>();
-        QVERIFY(height);
-        height->show();
-        QVERIFY(QTest::qWaitForWindowExposed(height));
-        check.walk(height);
-        height->hide();
-
-        // Windows of their own, as the pages make them.
-        QHistory history;
-        ShowEstimatedInk ink;
-        QUpgradeBiosDlg upgrade;
-        ParvexMessage message;
-        for (QWidget* dialog : std::initializer_list<QWidget*>{&history, &ink, &upgrade, &message}) {
-            dialog->show();
-            QVERIFY(QTest::qWaitForWindowExposed(dialog));
-            check.walk(dialog);
-            dialog->hide();
-        }
-    }
-    {
-        QAbout about(nullptr);
-        about.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&about));
-        QCOMPARE(about.Initialize(), 0);
-        QCoreApplication::processEvents();
-        check.walk(&about);
-        about.DeInitialize();
-    }
-    QStatusMessage::SetUserLogFolder(QString());
-    qApp->removeTranslator(&translator);
-    // The next language starts as the program does, with no style sheet before its window.
-    qApp->setStyleSheet(QString());
+    VisitSurfaces(locale, [&check](QWidget* surface) { check.walk(surface); });
+    if (QTest::currentTestFailed())
+        return;
 
     for (const QString& fault : check.faults)
         qWarning("%s", qPrintable(fault));
     QVERIFY2(check.faults.isEmpty(), qPrintable(QStringLiteral("%1 texts do not fit").arg(check.faults.size())));
+}
+
+void TestTextsFit::dropDownLists_data()
+{
+    AddLanguages();
+}
+
+// Each drop-down's list opened in turn, as the operator opens it.
+void TestTextsFit::dropDownLists()
+{
+    QFETCH(QString, locale);
+    ListCheck check(QString::fromLatin1(QTest::currentDataTag()));
+    g_negativeSizes.clear();
+    g_previousHandler = qInstallMessageHandler(NoteNegativeSizes);
+    VisitSurfaces(locale, [&check](QWidget* surface) { check.walk(surface); });
+    qInstallMessageHandler(g_previousHandler);
+    if (QTest::currentTestFailed())
+        return;
+
+    for (const QString& fault : check.faults)
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(check.faults.isEmpty(), qPrintable(QStringLiteral("%1 lists show part of their items").arg(check.faults.size())));
+    QVERIFY2(g_negativeSizes.isEmpty(), qPrintable(g_negativeSizes.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char** argv)
