@@ -256,7 +256,7 @@ bool QPrinterCfgParam::LoadPrinterMode(int nColorMode)
 // and name only layer groups that the file holds complete.
 bool QPrinterCfgParam::LoadsWithMode(const _COLOR_MODE_INFO& mode) const
 {
-    if (mode.layerNum < 0 || mode.layerNum > kMaxLayers || !m_pIniFile)
+    if (!IsValidLayerCount(mode.layerNum) || !m_pIniFile)
         return false;
     for (int i = 0; i < mode.layerNum; ++i) {
         _LAYER_SETTING layer {};
@@ -277,7 +277,7 @@ bool QPrinterCfgParam::LoadRecord(const QIniFile& ini, _PRINTER_PARAM_INFO& p)
     if (!ReadList(ini, printer_key::field, p)) \
         return false;
 #include "PrinterKeys.def"
-    if (p.layerNum < 0 || p.layerNum > kMaxLayers || p.cntofres < 0 || p.cntofres > kMaxCount)
+    if (!IsValidLayerCount(p.layerNum) || p.cntofres < 0 || p.cntofres > kMaxCount)
         return false;
     for (int dpi = 0; dpi < 4; ++dpi) {
         const QString group = printer_ini::IndexedKey(printer_ini::kSpdReviseGroup, dpi);

@@ -46,6 +46,8 @@ public:
     // A layerNum outside 0..8 or a cntofres outside 0..64 in printer.ini fails the load with 202.
     static constexpr int kMaxLayers = 8;
     static constexpr int kMaxCount = 64;
+    // The layer counts the load takes: nothing may write another, or the next start fails.
+    static constexpr bool IsValidLayerCount(int count) { return count >= 0 && count <= kMaxLayers; }
 
     // The store of settings file nIndex (0: printer.ini, 1: PrinterH1.ini) with one more
     // reference, created and loaded on first use. Null on failure, with the code in *pErr.

@@ -21,7 +21,7 @@ using printer_ini::IndexedKey;
 bool QPrinterCfgParam::set_layerNum(int value)
 {
     // The load refuses such a count: the program would not start again.
-    if (value < 0 || value > kMaxLayers)
+    if (!IsValidLayerCount(value))
         return false;
     return Set(printer_key::layerNum, value);
 }
