@@ -155,12 +155,7 @@ QPrinterCfgParam* QPrinterCfgParam::ReloadInstance(int* pErr, int nIndex)
     }
     // Values without a key in printer.ini stay as they were.
     const _PRINTER_PARAM_INFO& old = instance->m_info;
-    loaded.CurCalibrationType = old.CurCalibrationType;
-    loaded.IsJobPrinting = old.IsJobPrinting;
-    loaded.CalibrationSubType = old.CalibrationSubType;
-    loaded.FirmwareFile = old.FirmwareFile;
-    loaded.WaveformFile = old.WaveformFile;
-    loaded.RuntimeFlag = old.RuntimeFlag;
+    loaded.runtime = old.runtime;
     loaded.cntofcolormode = old.cntofcolormode;
     loaded.colorModeName = old.colorModeName;
     instance->m_info = std::move(loaded);
