@@ -4,6 +4,7 @@
 #include "JobInfo.h"
 #include "PrtFile.h"
 #include "QPrinterCfgParam.h"
+#include "Units.h"
 
 #include <JobPrint.h>
 #include <JobPrintRecords.h>

@@ -8,6 +8,7 @@
 #include "HeadRecords.h"
 
 #include "QPrinterCfgParam.h"
+#include "Units.h"
 
 #include <JobPrint.h>
 #include <JobPrintRecords.h>

@@ -25,6 +25,17 @@ struct _RESOLUTION_ENTRY
     int YDPI = 0;
 };
 
+// Values that live only while the program runs: never in a file, and kept through a reload.
+struct _PRINTER_RUNTIME_INFO
+{
+    int CurCalibrationType = 0;
+    std::uint8_t IsJobPrinting = 0;
+    int CalibrationSubType = 0;
+    QString FirmwareFile;
+    QString WaveformFile;
+    std::uint8_t RuntimeFlag = 0;
+};
+
 // Every printer setting of the model in use: one field per key of printer.ini, named after the
 // key, plus a few fields that exist only while the program runs. The lists are empty until the
 // settings are loaded.
@@ -46,13 +57,8 @@ struct _PRINTER_PARAM_INFO
     // [resolution%1], cntofres entries
     std::vector<_RESOLUTION_ENTRY> resolution;
 
-    // Only while the program runs; the colour modes come from colormodecfg.ini.
-    int CurCalibrationType = 0;
-    std::uint8_t IsJobPrinting = 0;
-    int CalibrationSubType = 0;
-    QString FirmwareFile;
-    QString WaveformFile;
-    std::uint8_t RuntimeFlag = 0;
+    _PRINTER_RUNTIME_INFO runtime;
+    // The colour modes come from colormodecfg.ini.
     int cntofcolormode = 0;
     std::vector<std::wstring> colorModeName;
 };

@@ -82,7 +82,7 @@ bool QColorModeCfgParam::LoadModes()
                 return false;
         }
         // The mode's layer count goes into printer.ini, whose load refuses it outside 0..8.
-        if (mode.layerNum < 0 || mode.layerNum > QPrinterCfgParam::kMaxLayers)
+        if (!QPrinterCfgParam::IsValidLayerCount(mode.layerNum))
             return false;
         for (int channel = 0; channel < 16; ++channel) {
             if (!m_pIniFile->GetInt(section, QStringLiteral("ColorOfChannel%1").arg(channel),

@@ -155,12 +155,7 @@ QPrinterCfgParam* QPrinterCfgParam::ReloadInstance(int* pErr, int nIndex)
     }
     // Values without a key in printer.ini stay as they were.
     const _PRINTER_PARAM_INFO& old = instance->m_info;
-    loaded.CurCalibrationType = old.CurCalibrationType;
-    loaded.IsJobPrinting = old.IsJobPrinting;
-    loaded.CalibrationSubType = old.CalibrationSubType;
-    loaded.FirmwareFile = old.FirmwareFile;
-    loaded.WaveformFile = old.WaveformFile;
-    loaded.RuntimeFlag = old.RuntimeFlag;
+    loaded.runtime = old.runtime;
     loaded.cntofcolormode = old.cntofcolormode;
     loaded.colorModeName = old.colorModeName;
     instance->m_info = std::move(loaded);
@@ -256,7 +251,7 @@ bool QPrinterCfgParam::LoadPrinterMode(int nColorMode)
 // and name only layer groups that the file holds complete.
 bool QPrinterCfgParam::LoadsWithMode(const _COLOR_MODE_INFO& mode) const
 {
-    if (mode.layerNum < 0 || mode.layerNum > kMaxLayers || !m_pIniFile)
+    if (!IsValidLayerCount(mode.layerNum) || !m_pIniFile)
         return false;
     for (int i = 0; i < mode.layerNum; ++i) {
         _LAYER_SETTING layer {};
@@ -277,7 +272,7 @@ bool QPrinterCfgParam::LoadRecord(const QIniFile& ini, _PRINTER_PARAM_INFO& p)
     if (!ReadList(ini, printer_key::field, p)) \
         return false;
 #include "PrinterKeys.def"
-    if (p.layerNum < 0 || p.layerNum > kMaxLayers || p.cntofres < 0 || p.cntofres > kMaxCount)
+    if (!IsValidLayerCount(p.layerNum) || p.cntofres < 0 || p.cntofres > kMaxCount)
         return false;
     for (int dpi = 0; dpi < 4; ++dpi) {
         const QString group = printer_ini::IndexedKey(printer_ini::kSpdReviseGroup, dpi);

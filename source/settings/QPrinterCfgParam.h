@@ -3,6 +3,7 @@
 #include "CountedInstance.h"
 #include "JobPrintRecords.h" // _LAYER_SETTING: the board's own layer format
 #include "PrinterParamInfo.h"
+#include "Units.h"
 
 #include <QMutex>
 #include <QReadWriteLock>
@@ -31,8 +32,7 @@ class QIniFile;
 // together with a reload; readers never wait for the disk.
 // An index outside the array gives 0 (or -1 for the resolution list) from a getter and false from
 // a setter, which then stores nothing. A real that is NaN or infinite is refused with false.
-// Lengths are held in inches; the pages show them in mm or inch.
-constexpr double kMmPerInch = 25.4;
+// Lengths are held in inches (Units.h converts); the pages show them in mm or inch.
 
 class QPrinterCfgParam : public CountedInstance<QPrinterCfgParam, 2>
 {
@@ -46,6 +46,8 @@ public:
     // A layerNum outside 0..8 or a cntofres outside 0..64 in printer.ini fails the load with 202.
     static constexpr int kMaxLayers = 8;
     static constexpr int kMaxCount = 64;
+    // The layer counts the load takes: nothing may write another, or the next start fails.
+    static constexpr bool IsValidLayerCount(int count) { return count >= 0 && count <= kMaxLayers; }
 
     // The store of settings file nIndex (0: printer.ini, 1: PrinterH1.ini) with one more
     // reference, created and loaded on first use. Null on failure, with the code in *pErr.

@@ -21,7 +21,7 @@ using printer_ini::IndexedKey;
 bool QPrinterCfgParam::set_layerNum(int value)
 {
     // The load refuses such a count: the program would not start again.
-    if (value < 0 || value > kMaxLayers)
+    if (!IsValidLayerCount(value))
         return false;
     return Set(printer_key::layerNum, value);
 }
@@ -141,60 +141,60 @@ bool QPrinterCfgParam::Keep(Field& field, Value value)
 
 int QPrinterCfgParam::getCurCalibrationType() const
 {
-    return Read(m_info.CurCalibrationType);
+    return Read(m_info.runtime.CurCalibrationType);
 }
 
 bool QPrinterCfgParam::setCurCalibrationType(int value)
 {
-    return Keep(m_info.CurCalibrationType, value);
+    return Keep(m_info.runtime.CurCalibrationType, value);
 }
 
 bool QPrinterCfgParam::getIsJobPrinting() const
 {
-    return Read(m_info.IsJobPrinting) != 0;
+    return Read(m_info.runtime.IsJobPrinting) != 0;
 }
 
 bool QPrinterCfgParam::setIsJobPrinting(bool value)
 {
-    return Keep(m_info.IsJobPrinting, value);
+    return Keep(m_info.runtime.IsJobPrinting, value);
 }
 
 int QPrinterCfgParam::getCalibrationSubType() const
 {
-    return Read(m_info.CalibrationSubType);
+    return Read(m_info.runtime.CalibrationSubType);
 }
 
 bool QPrinterCfgParam::setCalibrationSubType(int value)
 {
-    return Keep(m_info.CalibrationSubType, value);
+    return Keep(m_info.runtime.CalibrationSubType, value);
 }
 
 QString QPrinterCfgParam::getFirmwareFile() const
 {
-    return Read(m_info.FirmwareFile);
+    return Read(m_info.runtime.FirmwareFile);
 }
 
 bool QPrinterCfgParam::setFirmwareFile(QString value)
 {
-    return Keep(m_info.FirmwareFile, std::move(value));
+    return Keep(m_info.runtime.FirmwareFile, std::move(value));
 }
 
 QString QPrinterCfgParam::getWaveformFile() const
 {
-    return Read(m_info.WaveformFile);
+    return Read(m_info.runtime.WaveformFile);
 }
 
 bool QPrinterCfgParam::setWaveformFile(QString value)
 {
-    return Keep(m_info.WaveformFile, std::move(value));
+    return Keep(m_info.runtime.WaveformFile, std::move(value));
 }
 
 bool QPrinterCfgParam::getRuntimeFlag() const
 {
-    return Read(m_info.RuntimeFlag) != 0;
+    return Read(m_info.runtime.RuntimeFlag) != 0;
 }
 
 bool QPrinterCfgParam::setRuntimeFlag(bool value)
 {
-    return Keep(m_info.RuntimeFlag, value);
+    return Keep(m_info.runtime.RuntimeFlag, value);
 }

@@ -1,6 +1,6 @@
 #include "NumberFields.h"
 
-#include "QPrinterCfgParam.h"
+#include "Units.h"
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>
