@@ -101,7 +101,60 @@ int QPrinterConfig_Konica::Initialize()
         return nErr;
     const PageSetup::Refill refill(m_setup);
     QPrinterCfgParam* cfg = m_setup.Store();
-    const bool mm = m_setup.InMillimetres();
+    m_setup.OnUnsaved([this] { ShowStored(); },
+                      [this](const QString& text) { emit signal_ErrorMessage(2, text, QString()); });
+
+    // UV lamp power lives on the board only.
+    unsigned word = 0;
+    if (!UVStatusRecord::Read(word)) {
+        emit signal_ErrorMessage(2, tr("Failed to read the UV lamp status from the board."), QString());
+    }
+    ShowLampPower(word);
+
+    // Double Y axis: the board's record.
+    const double maxDeviation = 40.0 / kMmPerInch; // 40 mm, in inches
+    if (!m_setup.InMillimetres())
+        m_ui.q_sbMaximumTolerancePosition->setDecimals(kInchDecimals);
+    m_ui.q_sbMaximumTolerancePosition->setRange(0, maxDeviation * m_setup.ShownPerInch());
+    _BOARD_DATA rec{};
+    if (!BoardDataRecord::Read(rec)) {
+        emit signal_ErrorMessage(2, tr("Failed to read the board data."), QString());
+    }
+    ShowDoubleY(rec);
+
+    m_ui.q_sbFilterWhiteTime->hide();
+    m_ui.q_lbFilterWhiteTime->hide();
+    if (cfg->get_PrinterType() == 1) {
+        m_ui.q_sbMediumY->hide();
+        m_ui.q_lbMediumY->hide();
+        m_ui.q_lbMediumMaxLen->hide();
+        m_ui.q_sbMediumLength->hide();
+        if (m_setup.Saved(cfg->set_fTopMargin(0)))
+            m_setup.Saved(cfg->set_fPaperHeight(0));
+    }
+    // Rows of white and varnish channels the printer does not have (W2 and V2 beside one each).
+    for (int i = 0; i < 2; ++i) {
+        if (i >= cfg->get_WhiteNum())
+            m_ui.q_listCMYK->item(kWhiteRow + i)->setHidden(true);
+        if (i >= cfg->get_VarnishNum())
+            m_ui.q_listCMYK->item(kVarnishRow + i)->setHidden(true);
+    }
+    ForceLayer();
+    // The idle-spray flag is stored again and sent to the board at every start. The engine sends
+    // the stored flag, which is the file's even when the file does not take it again.
+    m_setup.Saved(cfg->set_bSprayWhileIdle(cfg->get_bSprayWhileIdle()));
+    ShowStored();
+    SendSprayCommand();
+
+    m_setup.ConnectOnce([this] { ConnectWidgets(); });
+    return 0;
+}
+
+// Every widget that shows a stored setting, as the store holds it. Reads no board and stores
+// nothing: it also puts the page back after a setting the file did not take.
+void QPrinterConfig_Konica::ShowStored()
+{
+    QPrinterCfgParam* cfg = m_setup.Store();
 
     // Cleaning spray
     ShowSprayPassInterval(cfg->get_nSprayPassInterval());
@@ -116,54 +169,25 @@ int QPrinterConfig_Konica::Initialize()
     m_fields.Fill(m_ui.q_sbCycle, cfg->get_ManualSprayTime());
 
     m_fields.Fill(m_ui.q_sbFilterWhiteTime, cfg->get_fStepTime());
-    m_ui.q_sbFilterWhiteTime->hide();
-    m_ui.q_lbFilterWhiteTime->hide();
 
     SetLengthBox(m_ui.q_sbPictureSpace, 0, 40, cfg->get_fJobSpace());
-
-    // UV lamp power lives on the board only.
-    unsigned word = 0;
-    if (!UVStatusRecord::Read(word)) {
-        emit signal_ErrorMessage(2, tr("Failed to read the UV lamp status from the board."), QString());
-    }
-    ShowLampPower(word);
 
     const double maxDistance = 1000.0 / kMmPerInch; // 1000 mm, in inches
     SetLengthBox(m_ui.q_sbLToNozzleDistance, 0, maxDistance, cfg->get_fLeftDisFromNozzel());
     SetLengthBox(m_ui.q_sbRToNozzleDistance, 0, maxDistance, cfg->get_fRightDisFromNozzel());
     SetLengthBox(m_ui.q_sbShutterAheadOn, 0, maxDistance, cfg->get_fShutterOpenDistance());
 
-    // Double Y axis: the board's record.
-    const double maxDeviation = 40.0 / kMmPerInch; // 40 mm, in inches
-    if (!mm)
-        m_ui.q_sbMaximumTolerancePosition->setDecimals(kInchDecimals);
-    m_ui.q_sbMaximumTolerancePosition->setRange(0, maxDeviation * m_setup.ShownPerInch());
-    _BOARD_DATA rec{};
-    if (!BoardDataRecord::Read(rec)) {
-        emit signal_ErrorMessage(2, tr("Failed to read the board data."), QString());
-    }
-    ShowDoubleY(rec);
-
     // Medium
     SetLengthBox(m_ui.q_sbMediumX, 0, 130, cfg->get_fLeftMargin());
     SetLengthBox(m_ui.q_sbMediumWidth, 0, 130, cfg->get_fPaperWidth());
     SetLengthBox(m_ui.q_sbMediumY, 0, 79, cfg->get_fTopMargin());
     SetLengthBox(m_ui.q_sbMediumLength, 0, 79, cfg->get_fPaperHeight());
-    if (cfg->get_PrinterType() == 1) {
-        m_ui.q_sbMediumY->hide();
-        m_ui.q_lbMediumY->hide();
-        m_ui.q_lbMediumMaxLen->hide();
-        m_ui.q_sbMediumLength->hide();
-        cfg->set_fTopMargin(0);
-        cfg->set_fPaperHeight(0);
-    }
 
     // Colour bar
     SetLengthBox(m_ui.q_sbBarDistance, 0, 40, cfg->get_fStripeOffset());
     SetLengthBox(m_ui.q_sbBarWidth, 0, 40, cfg->get_fStripeWidth());
 
-    // Check boxes. The idle-spray flag is stored again and sent to the board at every start.
-    slot_IsIdleCleanChecked(cfg->get_bSprayWhileIdle());
+    // Check boxes
     m_ui.q_ckIdleCleanSpray->setChecked(cfg->get_bSprayWhileIdle());
     m_ui.q_ckIdleStrongClean->setChecked(cfg->get_idleFlashUseStrongParams());
     m_ui.q_ckCleanSprayBoforePrint->setChecked(cfg->get_bSprayBeforePrint());
@@ -194,11 +218,7 @@ int QPrinterConfig_Konica::Initialize()
 
     // Feathering
     m_ui.q_comBoxEclosionType->setCurrentIndex(cfg->get_nFeatherType());
-    const int featherType = cfg->get_nFeatherType();
-    m_ui.q_lnAdFeatherPercent->setVisible(featherType == 2 || featherType == 3);
-    m_ui.q_lnAdFeatherPercent->setText(featherType == 2
-                                           ? QString::number(cfg->get_fFeatherWavelength() * kMmPerInch, 'f', 1)
-                                           : QString::number(cfg->get_nAdvanceFeatherPercent()));
+    ShowAdvanceFeather();
     m_ui.q_comBoxEclosionIntensity->setCurrentIndex(cfg->get_FeatherIntensity());
     m_ui.q_lnFeatherPercent->setEnabled(cfg->get_FeatherIntensity() == 4);
     m_ui.q_lnFeatherPercent->setText(QString::number(cfg->get_nFeatherPercent()));
@@ -207,14 +227,6 @@ int QPrinterConfig_Konica::Initialize()
     m_ui.q_comBoxXDiv->setCurrentIndex(cfg->get_nXResutionDiv() - 1);
     m_ui.q_comBoxBarPosition->setCurrentIndex(cfg->get_StripePosition());
 
-    // Service settings
-    // Rows of white and varnish channels the printer does not have (W2 and V2 beside one each).
-    for (int i = 0; i < 2; ++i) {
-        if (i >= cfg->get_WhiteNum())
-            m_ui.q_listCMYK->item(kWhiteRow + i)->setHidden(true);
-        if (i >= cfg->get_VarnishNum())
-            m_ui.q_listCMYK->item(kVarnishRow + i)->setHidden(true);
-    }
     ShowServiceSettings();
     m_ui.q_comBoxInkLevel->setCurrentIndex(cfg->get_multipleWhiteInk());
 
@@ -228,9 +240,7 @@ int QPrinterConfig_Konica::Initialize()
     m_ui.q_sbStirInterval->setRange(0, 1000);
     m_fields.Fill(m_ui.q_sbStirInterval, cfg->get_StirInterval());
 
-    UpdateWhiteVarnishUI();
-    m_setup.ConnectOnce([this] { ConnectWidgets(); });
-    return 0;
+    ShowWhiteVarnish();
 }
 
 void QPrinterConfig_Konica::ConnectWidgets()
@@ -331,7 +341,7 @@ void QPrinterConfig_Konica::DeInitialize()
 void QPrinterConfig_Konica::SaveValue(QDoubleSpinBox* box, double perStoredUnit,
                                       const std::function<bool(double)>& store)
 {
-    if (m_fields.Changed(box) && store(box->value() / perStoredUnit))
+    if (m_fields.Changed(box) && m_setup.Saved(store(box->value() / perStoredUnit)))
         m_fields.Accept(box);
 }
 
@@ -349,7 +359,7 @@ void QPrinterConfig_Konica::SaveInt(QDoubleSpinBox* box, const std::function<boo
         m_fields.Refuse(box);
         return;
     }
-    if (store(int(whole)))
+    if (m_setup.Saved(store(int(whole))))
         m_fields.Accept(box);
 }
 
@@ -362,12 +372,11 @@ void QPrinterConfig_Konica::SaveOffset(QDoubleSpinBox* box, int index)
 // ---------------------------------------------------------------------------------------------
 // White-ink cycling
 
-// Each stored change goes to the board at once.
+// Each stored change goes to the board at once; one the file did not take goes nowhere.
 void QPrinterConfig_Konica::SaveWhiteInk(QDoubleSpinBox* box, const std::function<bool(double)>& store)
 {
-    if (!m_fields.Changed(box))
+    if (!m_fields.Changed(box) || !m_setup.Saved(store(box->value())))
         return;
-    store(box->value());
     m_fields.Accept(box);
     SendWhiteInkCycleParam();
 }
@@ -457,7 +466,7 @@ void QPrinterConfig_Konica::SetLampSwitch(int bit, bool bChecked)
     if (!m_setup.IsSetUp())
         return;
     const int mask = m_setup.Store()->get_iLeftRightMask();
-    m_setup.Store()->set_iLeftRightMask(bChecked ? (mask | bit) : (mask & ~bit));
+    m_setup.Saved(m_setup.Store()->set_iLeftRightMask(bChecked ? (mask | bit) : (mask & ~bit)));
 }
 
 void QPrinterConfig_Konica::slot_IsRightDirLChecked(bool bChecked) { SetLampSwitch(kLampRightL, bChecked); }
@@ -553,8 +562,11 @@ void QPrinterConfig_Konica::slot_SaveMaximumTolerancePosition()
     if (!m_fields.Changed(box))
         return;
     const double inches = box->value() / m_setup.ShownPerInch();
+    // When the file does not take the key, the field still shows what the board holds and uses:
+    // the key is a copy that nothing reads, not worth writing the board a second time.
     if (ChangeBoardData([inches](_BOARD_DATA& rec) { rec.fMaxDeviationPos = float(inches); }))
-        m_setup.Store()->set_fMaxoffsetpos(inches);
+        m_setup.Saved(m_setup.Store()->set_fMaxoffsetpos(inches),
+                      tr("The board took the maximum deviation position, but it could not be saved to printer.ini."));
 }
 
 void QPrinterConfig_Konica::slot_SaveDoubleYRatio()
@@ -594,10 +606,9 @@ void QPrinterConfig_Konica::slot_CleanPassIntervalChange()
         ShowSprayPassInterval(stored);
         return;
     }
-    if (n == stored)
+    if (n == stored || !m_setup.Saved(m_setup.Store()->set_nSprayPassInterval(n)))
         return;
     ShowSprayPassInterval(n);
-    m_setup.Store()->set_nSprayPassInterval(n);
 }
 
 void QPrinterConfig_Konica::slot_SaveCleanSprayIntervals()
@@ -626,10 +637,9 @@ void QPrinterConfig_Konica::slot_SaveCleanCycle()
 
 void QPrinterConfig_Konica::slot_IsIdleCleanChecked(bool bChecked)
 {
-    if (!m_setup.IsSetUp())
-        return;
-    m_setup.Store()->set_bSprayWhileIdle(bChecked);
-    SendSprayCommand();
+    // The engine sends the stored flag: nothing to send when the file did not take it.
+    if (m_setup.IsSetUp() && m_setup.Saved(m_setup.Store()->set_bSprayWhileIdle(bChecked)))
+        SendSprayCommand();
 }
 
 void QPrinterConfig_Konica::SendSprayCommand()
@@ -643,13 +653,13 @@ void QPrinterConfig_Konica::SendSprayCommand()
 void QPrinterConfig_Konica::slot_IsIdleStrongCleanChecked(bool bChecked)
 {
     if (m_setup.IsSetUp())
-        m_setup.Store()->set_idleFlashUseStrongParams(bChecked);
+        m_setup.Saved(m_setup.Store()->set_idleFlashUseStrongParams(bChecked));
 }
 
 void QPrinterConfig_Konica::slot_IsCleanBeforePrintChecked(bool bChecked)
 {
     if (m_setup.IsSetUp())
-        m_setup.Store()->set_bSprayBeforePrint(bChecked);
+        m_setup.Saved(m_setup.Store()->set_bSprayBeforePrint(bChecked));
 }
 
 void QPrinterConfig_Konica::slot_IsKeepWetPositionCleanChecked(bool bChecked)
@@ -680,19 +690,18 @@ void QPrinterConfig_Konica::maintainResponse(int nCmd, _stuTransParam* pParam)
 
 void QPrinterConfig_Konica::slot_EclosionTypeChange(int nIndex)
 {
-    if (!m_setup.IsSetUp())
-        return;
-    m_setup.Store()->set_nFeatherType(nIndex);
+    if (m_setup.IsSetUp() && m_setup.Saved(m_setup.Store()->set_nFeatherType(nIndex)))
+        ShowAdvanceFeather();
+}
+
+// The wavelength (type 2) or the advanced percentage (type 3); other types have no field.
+void QPrinterConfig_Konica::ShowAdvanceFeather()
+{
     const int type = m_setup.Store()->get_nFeatherType();
-    if (type == 3) {
-        m_ui.q_lnAdFeatherPercent->setText(QString::number(m_setup.Store()->get_nAdvanceFeatherPercent()));
-        m_ui.q_lnAdFeatherPercent->show();
-    } else if (type == 2) {
-        m_ui.q_lnAdFeatherPercent->setText(QString::number(m_setup.Store()->get_fFeatherWavelength() * kMmPerInch, 'f', 1));
-        m_ui.q_lnAdFeatherPercent->show();
-    } else {
-        m_ui.q_lnAdFeatherPercent->hide();
-    }
+    m_ui.q_lnAdFeatherPercent->setText(
+        type == 2 ? QString::number(m_setup.Store()->get_fFeatherWavelength() * kMmPerInch, 'f', 1)
+                  : QString::number(m_setup.Store()->get_nAdvanceFeatherPercent()));
+    m_ui.q_lnAdFeatherPercent->setVisible(type == 2 || type == 3);
 }
 
 void QPrinterConfig_Konica::slot_EclosionIntensityChange(int nIndex)
@@ -702,13 +711,17 @@ void QPrinterConfig_Konica::slot_EclosionIntensityChange(int nIndex)
     static const int strengths[] = {0, 33, 66, 101, 0};
     const bool known = nIndex >= 0 && nIndex <= 4;
     const int strength = known ? strengths[nIndex] : 0;
-    if (known) {
-        m_setup.Store()->set_bFeatherMax(nIndex == 3);
+    // The choice first: what follows from it is stored only once the file took it.
+    QPrinterCfgParam* cfg = m_setup.Store();
+    if (!m_setup.Saved(cfg->set_FeatherIntensity(nIndex)))
+        return;
+    if (known && !m_setup.Saved(cfg->set_bFeatherMax(nIndex == 3)))
+        return;
+    if (!m_setup.Saved(cfg->set_nFeatherPercent(strength)))
+        return;
+    if (known)
         m_ui.q_lnFeatherPercent->setEnabled(nIndex == 4);
-    }
     m_ui.q_lnFeatherPercent->setText(QString::number(strength));
-    m_setup.Store()->set_nFeatherPercent(strength);
-    m_setup.Store()->set_FeatherIntensity(nIndex);
 }
 
 void QPrinterConfig_Konica::slot_SaveFeatherPercent()
@@ -722,10 +735,9 @@ void QPrinterConfig_Konica::slot_SaveFeatherPercent()
         m_ui.q_lnFeatherPercent->setText(QString::number(stored));
         return;
     }
-    if (n == stored)
+    if (n == stored || !m_setup.Saved(m_setup.Store()->set_nFeatherPercent(n)))
         return;
     m_ui.q_lnFeatherPercent->setText(QString::number(n));
-    m_setup.Store()->set_nFeatherPercent(n);
 }
 
 void QPrinterConfig_Konica::slot_SaveAdvanceFeatherPercent()
@@ -743,10 +755,9 @@ void QPrinterConfig_Konica::slot_SaveAdvanceFeatherPercent()
             return;
         }
         const double x = NumberFields::Rounded(typed, 1);
-        if (x == old)
+        if (x == old || !m_setup.Saved(m_setup.Store()->set_fFeatherWavelength(x / kMmPerInch)))
             return;
         edit->setText(QString::number(x, 'f', 1));
-        m_setup.Store()->set_fFeatherWavelength(x / kMmPerInch);
         return;
     }
     bool ok = false;
@@ -756,30 +767,29 @@ void QPrinterConfig_Konica::slot_SaveAdvanceFeatherPercent()
         edit->setText(QString::number(stored));
         return;
     }
-    if (p == stored)
+    if (p == stored || !m_setup.Saved(m_setup.Store()->set_nAdvanceFeatherPercent(p)))
         return;
     edit->setText(QString::number(p));
-    m_setup.Store()->set_nAdvanceFeatherPercent(p);
 }
 
 void QPrinterConfig_Konica::slot_IsFineEclosionChecked(bool bChecked)
 {
     if (!m_setup.IsSetUp())
         return;
-    m_setup.Store()->set_ExquisiteFeather(bChecked);
-    m_setup.Store()->set_nFeatherPercent(101);
+    if (m_setup.Saved(m_setup.Store()->set_ExquisiteFeather(bChecked)))
+        m_setup.Saved(m_setup.Store()->set_nFeatherPercent(101));
 }
 
 void QPrinterConfig_Konica::slot_IsEclosionBetweenNozzleChecked(bool bChecked)
 {
     if (m_setup.IsSetUp())
-        m_setup.Store()->set_bJointFeather(bChecked);
+        m_setup.Saved(m_setup.Store()->set_bJointFeather(bChecked));
 }
 
 void QPrinterConfig_Konica::slot_IsConstantEclosionChecked(bool bChecked)
 {
     if (m_setup.IsSetUp())
-        m_setup.Store()->set_ConstantStep(bChecked);
+        m_setup.Saved(m_setup.Store()->set_ConstantStep(bChecked));
 }
 
 void QPrinterConfig_Konica::slot_updateCurrentEclosionType(int nIndex)
@@ -800,12 +810,13 @@ int QPrinterConfig_Konica::SelectedMask() const
     }
 }
 
-void QPrinterConfig_Konica::StoreSelectedMask(int mask)
+// False when the file did not take the mask (reported).
+bool QPrinterConfig_Konica::StoreSelectedMask(int mask)
 {
     switch (m_setup.Store()->get_UIWhiteOrVarnish()) {
-    case 1: m_setup.Store()->set_nSpotColor1Mask(mask); break;
-    case 2: m_setup.Store()->set_nSpotColor2Mask(mask); break;
-    default: break;
+    case 1: return m_setup.Saved(m_setup.Store()->set_nSpotColor1Mask(mask));
+    case 2: return m_setup.Saved(m_setup.Store()->set_nSpotColor2Mask(mask));
+    default: return true;
     }
 }
 
@@ -828,37 +839,40 @@ void QPrinterConfig_Konica::SetSource(int mask, bool enableList)
 {
     if (!m_setup.IsSetUp())
         return;
-    StoreSelectedMask(mask);
-    ClearChannels(enableList);
+    if (StoreSelectedMask(mask))
+        ClearChannels(enableList);
 }
 
 void QPrinterConfig_Konica::UpdateWhiteVarnishUI()
 {
     if (!m_setup.IsSetUp())
         return;
+    ForceLayer();
+    ShowWhiteVarnish();
+}
+
+// A printer with white or varnish only edits that layer; one with neither edits none.
+void QPrinterConfig_Konica::ForceLayer()
+{
+    QPrinterCfgParam* cfg = m_setup.Store();
+    const int white = cfg->get_WhiteNum();
+    const int varnish = cfg->get_VarnishNum();
+    if (white > 0 && varnish > 0)
+        return;
+    const int layer = white > 0 ? 1 : varnish > 0 ? 2 : 0;
+    if (cfg->get_UIWhiteOrVarnish() != layer)
+        m_setup.Saved(cfg->set_UIWhiteOrVarnish(layer));
+}
+
+void QPrinterConfig_Konica::ShowWhiteVarnish()
+{
     QPrinterCfgParam* cfg = m_setup.Store();
     m_ui.q_sbFullGraph->hide();
 
     const int white = cfg->get_WhiteNum();
     const int varnish = cfg->get_VarnishNum();
-    const auto forceLayer = [cfg](int layer) {
-        if (cfg->get_UIWhiteOrVarnish() != layer)
-            cfg->set_UIWhiteOrVarnish(layer);
-    };
-    if (white > 0 && varnish > 0) {
-        m_ui.q_rdbWhite->show();
-        m_ui.q_rdbVarnish->show();
-    } else if (white > 0) {
-        forceLayer(1);
-        m_ui.q_rdbWhite->show();
-        m_ui.q_rdbVarnish->hide();
-    } else if (varnish > 0) {
-        forceLayer(2);
-        m_ui.q_rdbWhite->hide();
-        m_ui.q_rdbVarnish->show();
-    } else {
-        forceLayer(0);
-    }
+    m_ui.q_rdbWhite->setVisible(white > 0 || varnish <= 0);
+    m_ui.q_rdbVarnish->setVisible(varnish > 0 || white <= 0);
 
     m_ui.q_rdbFullGraph->setCheckable(true);
     m_ui.q_rdbRip->setCheckable(true);
@@ -916,16 +930,16 @@ void QPrinterConfig_Konica::slot_IsWhiteChecked(bool)
 {
     if (!m_setup.IsSetUp())
         return;
-    m_setup.Store()->set_UIWhiteOrVarnish(1);
-    UpdateWhiteVarnishUI();
+    if (m_setup.Saved(m_setup.Store()->set_UIWhiteOrVarnish(1)))
+        UpdateWhiteVarnishUI();
 }
 
 void QPrinterConfig_Konica::slot_IsVarnishChecked(bool)
 {
     if (!m_setup.IsSetUp())
         return;
-    m_setup.Store()->set_UIWhiteOrVarnish(2);
-    UpdateWhiteVarnishUI();
+    if (m_setup.Saved(m_setup.Store()->set_UIWhiteOrVarnish(2)))
+        UpdateWhiteVarnishUI();
 }
 
 void QPrinterConfig_Konica::slot_IsFullGraphChecked(bool checked)
@@ -974,40 +988,41 @@ void QPrinterConfig_Konica::slot_WhiteOrVarnishOnColorListSelection(QListWidgetI
     int mask = SelectedMask();
     mask = item->checkState() != Qt::Unchecked ? (mask | bit) : (mask & ~bit);
 
+    // Inverse needs a channel, Intersect two.
     const int n = int(qPopulationCount(quint32(mask & kChannelBits)));
-    if (n == 0) {
-        m_ui.q_ckTakeInverse->setEnabled(false);
-        SetChecked(m_ui.q_ckTakeInverse, false);
+    if (n == 0)
         mask &= ~kInverse;
-    } else {
-        m_ui.q_ckTakeInverse->setEnabled(true);
-    }
-    if (n <= 1) {
-        m_ui.q_ckIntersection->setEnabled(false);
-        SetChecked(m_ui.q_ckIntersection, false);
+    if (n <= 1)
         mask &= ~kIntersect;
-    } else {
-        m_ui.q_ckIntersection->setEnabled(true);
-    }
-    StoreSelectedMask(mask);
+    if (!StoreSelectedMask(mask))
+        return;
+    m_ui.q_ckTakeInverse->setEnabled(n > 0);
+    m_ui.q_ckIntersection->setEnabled(n > 1);
+    if (n == 0)
+        SetChecked(m_ui.q_ckTakeInverse, false);
+    if (n <= 1)
+        SetChecked(m_ui.q_ckIntersection, false);
 }
 
 void QPrinterConfig_Konica::slot_InkLevelChecked(int nIndex)
 {
     if (m_setup.IsSetUp())
-        m_setup.Store()->set_multipleWhiteInk(nIndex);
+        m_setup.Saved(m_setup.Store()->set_multipleWhiteInk(nIndex));
 }
 
 void QPrinterConfig_Konica::slot_LayerNumberChange(int nLayers)
 {
     if (m_setup.IsSetUp())
-        m_setup.Store()->set_nWhiteInkLayer(nLayers + 1);
+        m_setup.Saved(m_setup.Store()->set_nWhiteInkLayer(nLayers + 1));
 }
 
 // ---------------------------------------------------------------------------------------------
-// Service settings: stored only when the board took the record.
+// Service settings: stored only when the board took the record. When the file then does not take
+// them, the page shows the stored ones and leaves the board as it is: every print and calibration
+// print sends the stored record before it starts.
 
-bool QPrinterConfig_Konica::SendServiceRecord(unsigned mask, int headIndex, int colorDepth)
+void QPrinterConfig_Konica::ChangeServiceSetting(unsigned mask, int headIndex, int colorDepth,
+                                                 const std::function<bool()>& store)
 {
     _SEVICE_SETTING rec{};
     rec.unColorMask = mask;
@@ -1015,11 +1030,12 @@ bool QPrinterConfig_Konica::SendServiceRecord(unsigned mask, int headIndex, int 
     rec.nCalibrationHeadIndex = headIndex;
     rec.nReserved16 = JP_SERVICE_RESERVED16;
     rec.Vsd2ToVsd3_ColorDeep = std::uint8_t(colorDepth);
-    if (SetSeviceSetting(&rec) != 0)
-        return true;
-    emit signal_ErrorMessage(2, tr("The board refused the service setting."), QString());
-    ShowServiceSettings();
-    return false;
+    if (SetSeviceSetting(&rec) == 0) {
+        emit signal_ErrorMessage(2, tr("The board refused the service setting."), QString());
+        ShowServiceSettings();
+        return;
+    }
+    m_setup.Saved(store(), tr("The board took the service setting, but it could not be saved to printer.ini."));
 }
 
 // The enable list, base colour and dot size as stored, without running their slots.
@@ -1048,8 +1064,9 @@ void QPrinterConfig_Konica::slot_EnableColorListSelection(QListWidgetItem* pLisI
     const unsigned bit = 1u << ServiceBit(row);
     const unsigned stored = unsigned(m_setup.Store()->get_unColorMask());
     const unsigned mask = enabled ? (stored & ~bit) : (stored | bit);
-    if (SendServiceRecord(mask, m_setup.Store()->get_nCalibrationHeadIndex(), m_setup.Store()->get_Vsd2ToVsd3_ColorDeep()))
-        m_setup.Store()->set_unColorMask(int(mask));
+    QPrinterCfgParam* cfg = m_setup.Store();
+    ChangeServiceSetting(mask, cfg->get_nCalibrationHeadIndex(), cfg->get_Vsd2ToVsd3_ColorDeep(),
+                         [cfg, mask] { return cfg->set_unColorMask(int(mask)); });
 }
 
 void QPrinterConfig_Konica::slot_BaseColorChanged(int nIndex)
@@ -1057,8 +1074,9 @@ void QPrinterConfig_Konica::slot_BaseColorChanged(int nIndex)
     if (!m_setup.IsSetUp() || nIndex < 0 || nIndex >= kColorRows)
         return;
     const int head = kColorRows - 1 - nIndex;
-    if (SendServiceRecord(unsigned(m_setup.Store()->get_unColorMask()), head, m_setup.Store()->get_Vsd2ToVsd3_ColorDeep()))
-        m_setup.Store()->set_nCalibrationHeadIndex(head);
+    QPrinterCfgParam* cfg = m_setup.Store();
+    ChangeServiceSetting(unsigned(cfg->get_unColorMask()), head, cfg->get_Vsd2ToVsd3_ColorDeep(),
+                         [cfg, head] { return cfg->set_nCalibrationHeadIndex(head); });
 }
 
 void QPrinterConfig_Konica::slot_DotSizeChanged(int nIndex)
@@ -1066,8 +1084,9 @@ void QPrinterConfig_Konica::slot_DotSizeChanged(int nIndex)
     if (!m_setup.IsSetUp() || nIndex < 0 || nIndex >= m_ui.q_comBoxDotSize->count())
         return;
     const int depth = nIndex + 1;
-    if (SendServiceRecord(unsigned(m_setup.Store()->get_unColorMask()), m_setup.Store()->get_nCalibrationHeadIndex(), depth))
-        m_setup.Store()->set_Vsd2ToVsd3_ColorDeep(depth);
+    QPrinterCfgParam* cfg = m_setup.Store();
+    ChangeServiceSetting(unsigned(cfg->get_unColorMask()), cfg->get_nCalibrationHeadIndex(), depth,
+                         [cfg, depth] { return cfg->set_Vsd2ToVsd3_ColorDeep(depth); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1126,7 +1145,7 @@ void QPrinterConfig_Konica::SetStripeBit(int bit, bool bChecked)
     if (!m_setup.IsSetUp())
         return;
     const int type = m_setup.Store()->get_NormalStripeType();
-    m_setup.Store()->set_NormalStripeType(bChecked ? (type | bit) : (type & ~bit));
+    m_setup.Saved(m_setup.Store()->set_NormalStripeType(bChecked ? (type | bit) : (type & ~bit)));
 }
 
 void QPrinterConfig_Konica::slot_IsBarOrdinaryChecked(bool bChecked) { SetStripeBit(kStripeOrdinary, bChecked); }
@@ -1137,28 +1156,28 @@ void QPrinterConfig_Konica::slot_IsFilterWhiteChecked(bool bChecked)
 {
     if (!m_setup.IsSetUp())
         return;
-    m_setup.Store()->set_bIgnorePrintWhiteX(bChecked);
-    m_setup.Store()->set_bIgnorePrintWhiteY(bChecked);
+    if (m_setup.Saved(m_setup.Store()->set_bIgnorePrintWhiteX(bChecked)))
+        m_setup.Saved(m_setup.Store()->set_bIgnorePrintWhiteY(bChecked));
 }
 
 void QPrinterConfig_Konica::slot_IsStepWhiteChecked(bool bChecked)
 {
     if (m_setup.IsSetUp())
-        m_setup.Store()->set_OnePassSkipWhite(bChecked);
+        m_setup.Saved(m_setup.Store()->set_OnePassSkipWhite(bChecked));
 }
 
 void QPrinterConfig_Konica::slot_IsMirrorPrintChecked(bool bChecked)
 {
     if (m_setup.IsSetUp())
-        m_setup.Store()->set_bMirrorX(bChecked);
+        m_setup.Saved(m_setup.Store()->set_bMirrorX(bChecked));
 }
 
 void QPrinterConfig_Konica::slot_IsDirectionPrintChecked(bool bChecked)
 {
     if (!m_setup.IsSetUp())
         return;
-    m_setup.Store()->set_bReversePrint(bChecked);
-    m_setup.Store()->set_bReversePrintJob(bChecked);
+    if (m_setup.Saved(m_setup.Store()->set_bReversePrint(bChecked)))
+        m_setup.Saved(m_setup.Store()->set_bReversePrintJob(bChecked));
 }
 
 void QPrinterConfig_Konica::slot_IsPrintOnlyOneLayerAtATimeChecked(bool bChecked)
@@ -1169,17 +1188,17 @@ void QPrinterConfig_Konica::slot_IsPrintOnlyOneLayerAtATimeChecked(bool bChecked
 void QPrinterConfig_Konica::slot_XDivChange(int nIndex)
 {
     if (m_setup.IsSetUp())
-        m_setup.Store()->set_nXResutionDiv(nIndex + 1);
+        m_setup.Saved(m_setup.Store()->set_nXResutionDiv(nIndex + 1));
 }
 
 void QPrinterConfig_Konica::slot_MultipleInkChange(int nIndex)
 {
     if (m_setup.IsSetUp())
-        m_setup.Store()->set_multipleInk(nIndex);
+        m_setup.Saved(m_setup.Store()->set_multipleInk(nIndex));
 }
 
 void QPrinterConfig_Konica::slot_BarPositionChange(int nIndex)
 {
     if (m_setup.IsSetUp())
-        m_setup.Store()->set_StripePosition(nIndex);
+        m_setup.Saved(m_setup.Store()->set_StripePosition(nIndex));
 }

@@ -26,7 +26,9 @@ class _stuTransParam;
 // live only on the board.
 //
 // Lengths are kept in inches; systemofunit 0 shows them in millimetres, any other value in
-// inches. A field left without a change stores nothing.
+// inches. A field left without a change stores nothing. A change printer.ini does not take is
+// reported at level 2 and the page shows the stored values again; nothing of it goes to the board
+// once the file refused it.
 class QPrinterConfig_Konica : public QWidget
 {
     Q_OBJECT
@@ -133,6 +135,7 @@ public slots:
 
 private:
     void SetLengthBox(QDoubleSpinBox* box, double minInch, double maxInch, double valueInch);
+    void ShowStored();
     // Each stores the box's value when the operator changed it: divided by perStoredUnit, as a
     // length in inches, or as a whole number (put back when it is none an int can hold).
     void SaveValue(QDoubleSpinBox* box, double perStoredUnit, const std::function<bool(double)>& store);
@@ -148,15 +151,19 @@ private:
     void ShowDoubleY(const _BOARD_DATA& rec);
     bool ChangeBoardData(const std::function<void(_BOARD_DATA&)>& edit);
 
-    bool SendServiceRecord(unsigned mask, int headIndex, int colorDepth);
+    // Sends the service record, then stores the changed setting once the board took it.
+    void ChangeServiceSetting(unsigned mask, int headIndex, int colorDepth, const std::function<bool()>& store);
     void ShowServiceSettings();
 
     int SelectedMask() const;
-    void StoreSelectedMask(int mask);
+    bool StoreSelectedMask(int mask);
+    void ForceLayer();
+    void ShowWhiteVarnish();
     void ClearChannels(bool enableList);
     void SetSource(int mask, bool enableList);
 
     void ShowSprayPassInterval(int n);
+    void ShowAdvanceFeather();
     void SendSprayCommand();
     void ConnectWidgets();
 
