@@ -1,8 +1,10 @@
 // The height-measuring dialog on its own with the real settings store: what its boxes show in
-// each unit, what leaving or editing a box stores, the measuring commands and their answer
-// texts, and how each way of closing it treats a measurement still running.
+// each unit, what leaving or editing a box stores (and what happens when printer.ini takes
+// nothing), the measuring commands and their answer texts, and how each way of closing it treats
+// a measurement still running.
 
 #include "CalibrationTestSupport.h"
+#include "FileRead.h"
 #include "ProgramFixture.h"
 #include "QHeightSystem.h"
 #include "EngineProtocol.h"
@@ -14,6 +16,7 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -21,7 +24,8 @@ namespace {
 // The dialog as the main window sets it up, with the store's height values known.
 struct HeightRig
 {
-    explicit HeightRig(int unit, int printerType = 0)
+    // readOnly: printer.ini is marked read-only before the dialog is set up.
+    explicit HeightRig(int unit, int printerType = 0, bool readOnly = false)
     {
         QPrinterCfgParam* store = fixture.store();
         store->set_systemofunit(unit);
@@ -32,13 +36,26 @@ struct HeightRig
         store->set_fMesureXCoor(5.0);
         store->set_fMesureCoor(2.0);
         store->set_fMeasureSpeedZ(2.7);
+        before = ReadBytes(PrinterIni(fixture.path()));
+        if (readOnly)
+            MakeIniReadOnly();
         dialog = std::make_unique<QHeightSystem>(nullptr);
         commands = std::make_unique<CommandLog>(dialog.get());
         result = dialog->Initialize();
     }
+    // Hidden while it is whole: a box that had the focus finishes its editing on a live dialog.
+    ~HeightRig()
+    {
+        if (dialog)
+            dialog->hide();
+    }
+    HeightRig(const HeightRig&) = delete;
+    HeightRig& operator=(const HeightRig&) = delete;
     template <typename T> T* widget(const char* name) const { return dialog->findChild<T*>(QLatin1String(name)); }
     QDoubleSpinBox* box(const char* name) const { return widget<QDoubleSpinBox>(name); }
     QString info() const { return widget<QLabel>("LB_Info")->text(); }
+    void MakeIniReadOnly() { QVERIFY(QFile::setPermissions(PrinterIni(fixture.path()), QFileDevice::ReadOwner)); }
+    bool iniUnchanged() const { return ReadBytes(PrinterIni(fixture.path())) == before; }
     // endedBy: the engine's second result word, which names the operator's stop.
     void answer(int command, int code, int endedBy = 0)
     {
@@ -52,8 +69,25 @@ struct HeightRig
     ProgramFixture fixture;
     std::unique_ptr<QHeightSystem> dialog;
     std::unique_ptr<CommandLog> commands;
+    QByteArray before;
     int result = -1;
 };
+
+const QString kNotSaved = QStringLiteral("Failed to save the setting to printer.ini!");
+
+// What the store holds behind each box, in inches or steps.
+double Stored(QPrinterCfgParam* store, const QString& box)
+{
+    const QMap<QString, std::function<double()>> getters{
+        {"SB_HeadtoPaper", [store] { return store->get_fHeadToPaper(); }},
+        {"SB_DetectorHeight", [store] { return store->get_fMesureHeight(); }},
+        {"SB_PaperThick", [store] { return store->get_fPaperThick(); }},
+        {"SB_XPosition", [store] { return store->get_fMesureXCoor(); }},
+        {"SB_YPosition", [store] { return store->get_fMesureCoor(); }},
+        {"SB_ZSpeed", [store] { return store->get_fMeasureSpeedZ(); }},
+    };
+    return getters.contains(box) ? getters[box]() : -1.0;
+}
 
 } // namespace
 
@@ -70,6 +104,9 @@ private slots:
     void editedLengthsAreStoredInInches();
     void speedIsStoredAsAWholeStep();
     void printerWithoutYPosition();
+    void settingTheFileDidNotTake_data();
+    void settingTheFileDidNotTake();
+    void yPositionTheFileDidNotTakeAtSetUp();
     void measureAndAnswerTexts_data();
     void measureAndAnswerTexts();
     void closingCancelsARunningMeasurement_data();
@@ -196,6 +233,82 @@ void TestHeightDialog::printerWithoutYPosition()
     QVERIFY(rig.widget<QLabel>("label_YPos")->isHidden());
     QVERIFY(rig.box("SB_YPosition")->isHidden());
     QCOMPARE(IniValue(PrinterIni(rig.fixture.path()), QStringLiteral("SZSetting"), QStringLiteral("fMesureCoor")).toDouble(), 0.0);
+}
+
+void TestHeightDialog::settingTheFileDidNotTake_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("leftFor"); // Return, or the button whose press leaves the box
+    QTest::addColumn<double>("shown");
+    QTest::addColumn<double>("stored");
+
+    QTest::newRow("head to paper") << "SB_HeadtoPaper" << "4.0" << "" << 2.5 << 0.1;
+    QTest::newRow("detector height") << "SB_DetectorHeight" << "2.0" << "" << 1.3 << 0.05;
+    QTest::newRow("Y position") << "SB_YPosition" << "25.4" << "" << 50.8 << 2.0;
+    QTest::newRow("Z speed") << "SB_ZSpeed" << "5" << "" << 2.0 << 2.7;
+    // Print would take the media under the heads at the thickness the file still holds.
+    QTest::newRow("paper thickness, left for Print") << "SB_PaperThick" << "12.7" << "Btn_StartPrint" << 1.0 << 0.0394;
+    QTest::newRow("X position, left for Measure") << "SB_XPosition" << "100" << "Btn_Measure" << 127.0 << 5.0;
+}
+
+void TestHeightDialog::settingTheFileDidNotTake()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, leftFor);
+    QFETCH(double, shown);
+    QFETCH(double, stored);
+
+    HeightRig rig(0);
+    rig.dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(rig.dialog.get()));
+    rig.MakeIniReadOnly();
+    auto* spin = rig.widget<QAbstractSpinBox>(qPrintable(box));
+    if (leftFor.isEmpty()) {
+        // Return in a box also presses the dialog's default button.
+        TypeInto(spin, typed);
+    } else {
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+        // The event loop runs between press and release, as under the operator's finger.
+        QPushButton* button = rig.widget<QPushButton>(qPrintable(leftFor));
+        QTest::mousePress(button, Qt::LeftButton);
+        QVERIFY(!spin->hasFocus());
+        QCoreApplication::processEvents();
+        QTest::mouseRelease(button, Qt::LeftButton);
+    }
+
+    QVERIFY(rig.iniUnchanged());
+    QCOMPARE(Stored(rig.fixture.store(), box), stored);
+    auto* lengthBox = qobject_cast<QDoubleSpinBox*>(spin);
+    QCOMPARE(lengthBox ? lengthBox->value() : double(rig.widget<QSpinBox>("SB_ZSpeed")->value()), shown);
+    QCOMPARE(rig.info(), kNotSaved);
+    // Nothing went ahead on the value that was not kept.
+    QVERIFY(rig.dialog->isVisible());
+    QVERIFY(rig.commands->ids.isEmpty());
+
+    // The operator's next press is a new action and goes ahead.
+    QCoreApplication::processEvents();
+    QTest::mouseClick(rig.widget<QPushButton>(leftFor == "Btn_StartPrint" ? "Btn_StartPrint" : "Btn_Measure"),
+                      Qt::LeftButton);
+    if (leftFor == QLatin1String("Btn_StartPrint")) {
+        QVERIFY(!rig.dialog->isVisible());
+        QCOMPARE(rig.dialog->result(), int(QDialog::Accepted));
+    } else {
+        QCOMPARE(rig.commands->ids, QList<int>{WB_CMD_MEASURE_HEIGHT});
+    }
+}
+
+// The dialog's own store of Y 0 for a printer without a Y position, refused at set-up.
+void TestHeightDialog::yPositionTheFileDidNotTakeAtSetUp()
+{
+    HeightRig rig(0, 1, true);
+    QCOMPARE(rig.result, 0);
+    QVERIFY(rig.iniUnchanged());
+    QCOMPARE(rig.fixture.store()->get_fMesureCoor(), 2.0);
+    QCOMPARE(rig.info(), kNotSaved);
 }
 
 void TestHeightDialog::measureAndAnswerTexts_data()

@@ -7,8 +7,10 @@
 
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -37,13 +39,16 @@ int QHeightSystem::Initialize()
     if (const int nErr = m_setup.Acquire())
         return nErr;
     const PageSetup::Refill refill(m_setup);
+    ui.LB_Info->clear();
+    // The dialog has no message panel of its own: a refusal is shown in its result line.
+    m_setup.OnUnsaved([this] { LoadValues(); }, [this](const QString& strText) { ui.LB_Info->setText(strText); });
 
     // A printer without a Y measuring position measures at 0.
     if (m_setup.Store()->get_PrinterType() == 1) {
         ui.label_YPos->hide();
         ui.SB_YPosition->hide();
         if (m_setup.Store()->get_fMesureCoor() != 0.0)
-            m_setup.Store()->set_fMesureCoor(0.0);
+            Saved(m_setup.Store()->set_fMesureCoor(0.0));
     }
     LoadValues();
 
@@ -52,9 +57,12 @@ int QHeightSystem::Initialize()
         PageSetup& w = m_setup;
         w.Clicked(ui.Btn_Measure, this, &H::slot_Measure);
         w.Clicked(ui.Btn_CancelPrint, this, &H::slot_CancelPrint);
-        w.Clicked(ui.Btn_StartPrint, this, &H::accept);
+        w.Clicked(ui.Btn_StartPrint, this, &H::slot_StartPrint);
         // After the cancel slot, so that the cancel goes out before the dialog closes.
         w.Clicked(ui.Btn_CancelPrint, this, &H::reject);
+        // A press that leaves a box stores the box's value before the button hears of it.
+        for (QAbstractButton* pButton : {ui.Btn_Measure, ui.Btn_StartPrint})
+            w.Connect(pButton, &QAbstractButton::pressed, this, [this] { m_bHoldClick = m_bRefusedNow; });
         const auto left = &QAbstractSpinBox::editingFinished;
         w.Connect(ui.SB_HeadtoPaper, left, this, &H::slot_HeadtoPaperChanged);
         w.Connect(ui.SB_ZSpeed, left, this, &H::slot_ZSpeedChanged);
@@ -63,9 +71,24 @@ int QHeightSystem::Initialize()
         w.Connect(ui.SB_XPosition, left, this, &H::slot_XPositionChanged);
         w.Connect(ui.SB_YPosition, left, this, &H::slot_YPositionChanged);
     });
-
-    ui.LB_Info->clear();
     return 0;
+}
+
+bool QHeightSystem::Saved(bool bOk)
+{
+    if (!bOk && !m_bRefusedNow) {
+        // Until the event loop runs again: the rest of the operator's action.
+        m_bRefusedNow = true;
+        QTimer::singleShot(0, this, [this] { m_bRefusedNow = false; });
+    }
+    return m_setup.Saved(bOk);
+}
+
+bool QHeightSystem::HoldClick()
+{
+    // A value the operator changed on the way to this button was not stored: the button waits
+    // until the operator has seen the stored value and the refusal again.
+    return std::exchange(m_bHoldClick, false);
 }
 
 void QHeightSystem::DeInitialize()
@@ -113,16 +136,17 @@ double QHeightSystem::StoredLength(Length length) const
     return 0.0;
 }
 
-void QHeightSystem::StoreLength(Length length, double dInches)
+bool QHeightSystem::StoreLength(Length length, double dInches)
 {
     switch (length) {
-    case HeadToPaper: m_setup.Store()->set_fHeadToPaper(dInches); break;
-    case DetectorHeight: m_setup.Store()->set_fMesureHeight(dInches); break;
-    case PaperThick: m_setup.Store()->set_fPaperThick(dInches); break;
-    case XPosition: m_setup.Store()->set_fMesureXCoor(dInches); break;
-    case YPosition: m_setup.Store()->set_fMesureCoor(dInches); break;
+    case HeadToPaper: return m_setup.Store()->set_fHeadToPaper(dInches);
+    case DetectorHeight: return m_setup.Store()->set_fMesureHeight(dInches);
+    case PaperThick: return m_setup.Store()->set_fPaperThick(dInches);
+    case XPosition: return m_setup.Store()->set_fMesureXCoor(dInches);
+    case YPosition: return m_setup.Store()->set_fMesureCoor(dInches);
     case LengthCount: break;
     }
+    return false;
 }
 
 void QHeightSystem::LoadValues()
@@ -150,11 +174,12 @@ void QHeightSystem::LengthChanged(Length length)
     QDoubleSpinBox* pBox = LengthBox(length);
     if (!m_fields.Changed(pBox))
         return;
-    m_fields.Accept(pBox);
     const double dInches = pBox->value() / m_setup.ShownPerInch();
     const double dStored = StoredLength(length);
-    if (dInches != dStored || std::isnan(dInches) || std::isnan(dStored))
-        StoreLength(length, dInches);
+    // A refused length puts every box back, this one's memory of its filling included.
+    if ((dInches != dStored || std::isnan(dInches) || std::isnan(dStored)) && !Saved(StoreLength(length, dInches)))
+        return;
+    m_fields.Accept(pBox);
 }
 
 void QHeightSystem::slot_HeadtoPaperChanged()
@@ -188,10 +213,11 @@ void QHeightSystem::slot_ZSpeedChanged()
         return;
     if (!m_fields.Changed(ui.SB_ZSpeed))
         return;
-    m_fields.Accept(ui.SB_ZSpeed);
     const int nShown = ui.SB_ZSpeed->value();
-    if (nShown != int(m_setup.Store()->get_fMeasureSpeedZ()))
-        m_setup.Store()->set_fMeasureSpeedZ(double(nShown));
+    if (nShown != int(m_setup.Store()->get_fMeasureSpeedZ())
+        && !Saved(m_setup.Store()->set_fMeasureSpeedZ(double(nShown))))
+        return;
+    m_fields.Accept(ui.SB_ZSpeed);
 }
 
 void QHeightSystem::SendCommand(int nCommandID)
@@ -203,11 +229,17 @@ void QHeightSystem::SendCommand(int nCommandID)
 
 void QHeightSystem::slot_Measure()
 {
-    if (!m_setup.IsSetUp())
+    if (!m_setup.IsSetUp() || HoldClick())
         return;
     ++m_nMeasuring;
     SendCommand(WB_CMD_MEASURE_HEIGHT);
     ui.LB_Info->setText(tr("Measure height..."));
+}
+
+void QHeightSystem::slot_StartPrint()
+{
+    if (!HoldClick())
+        accept();
 }
 
 void QHeightSystem::slot_CancelPrint()

@@ -14,7 +14,9 @@ class _stuTransParam;
 // before a calibration print: the operator checks the six height settings, may let the board
 // measure the head height, then lets the print go ahead ("Print", accepted) or abandons it
 // ("Cancel", rejected). Lengths are stored in inches and shown in millimetres or inches after
-// the store's unit setting; every box stores its value when its editing finishes.
+// the store's unit setting; every box stores its value when its editing finishes. A value
+// printer.ini does not take is shown as stored again with the refusal in the result line, and
+// a Measure or Print press that left the box that way goes no further.
 class QHeightSystem : public QDialog
 {
     Q_OBJECT
@@ -41,6 +43,7 @@ signals:
 
 public slots:
     void slot_Measure();
+    void slot_StartPrint();
     void slot_CancelPrint();
     void slot_HeadtoPaperChanged();
     void slot_ZSpeedChanged();
@@ -66,8 +69,14 @@ private:
     void LoadValues();
     QDoubleSpinBox* LengthBox(Length length) const;
     double StoredLength(Length length) const;
-    void StoreLength(Length length, double dInches);
+    // Whether printer.ini took the length.
+    bool StoreLength(Length length, double dInches);
     void LengthChanged(Length length);
+    // bOk as given, after the page set-up's handling of a refused setting.
+    bool Saved(bool bOk);
+    // Whether a Measure or Print click comes with a refused setting of the same action: it is
+    // dropped then.
+    bool HoldClick();
 
     Ui_HeightSystem ui;
     PageSetup m_setup{this};
@@ -76,4 +85,8 @@ private:
     // Measurements sent and not answered yet, and those cancelled before their answer.
     int m_nMeasuring = 0;
     int m_nCancelled = 0;
+    // A setting was refused since the event loop last ran.
+    bool m_bRefusedNow = false;
+    // The press of the button being clicked came with a refused setting.
+    bool m_bHoldClick = false;
 };

@@ -121,15 +121,7 @@ int QPrinterParamSetting_Konica::Initialize()
         return nErr;
     const PageSetup::Refill refill(m_setup);
 
-    int nGroup = 0;
-    int nSpeed = 0;
-    DpiSpeedPair(m_setup.Store()->get_CurrentDpiAndSpeed(), &nGroup, &nSpeed);
-    ui.q_lnTwoWay->setText(QString::number(m_setup.Store()->get_SpdRevise(nGroup, nSpeed)));
     ui.q_sbLineWidth->setRange(1, 255);
-    m_fields.Fill(ui.q_sbLineWidth, m_setup.Store()->get_LineWidth());
-    ui.q_lnStandardStep->setText(QString::number(m_setup.Store()->get_nStepPerHead()));
-    const int nDpiSpeed = m_setup.Store()->get_CurrentDpiAndSpeed();
-    ui.q_comboCaliDpiSpeed->setCurrentIndex(nDpiSpeed >= 0 && nDpiSpeed < ui.q_comboCaliDpiSpeed->count() ? nDpiSpeed : 0);
 
     ui.q_comboCaliColor->clear();
     const int nColours = qBound(0, m_setup.Store()->get_m_nColorNum(), kNameCount);
@@ -137,29 +129,48 @@ int QPrinterParamSetting_Konica::Initialize()
         ui.q_comboCaliColor->addItem(QString::fromLatin1(kColourNames[i]));
     ui.q_comboCaliColor->setCurrentIndex(m_setup.Store()->getCalibrationSubType());
 
-    ui.q_comboCaliType->setCurrentIndex(m_setup.Store()->get_CalibrateType());
-    const bool bColourCali = m_setup.Store()->get_CalibrateType() == ColorCali;
-    ui.q_lbColor->setVisible(bColourCali);
-    ui.q_comboCaliColor->setVisible(bColourCali);
-
     ui.q_comboCurrentPass->clear();
     QStringList passes;
     for (int i = 1; i <= kPassCount; ++i)
         passes << tr("%1pass").arg(i);
     ui.q_comboCurrentPass->addItems(passes);
-    const int nPass = m_setup.Store()->get_nPass();
-    if (nPass >= 1 && nPass <= kPassCount)
-        ui.q_comboCurrentPass->setCurrentIndex(nPass - 1);
-    ui.q_lnStepLength->setText(QString::number(m_setup.Store()->get_nPassStepArray(ui.q_comboCurrentPass->currentIndex())));
     ui.q_sbStepFineTune->setRange(-1000.0, 1000.0);
 
     // The cells of the offset table belong to the colour the combo shows.
     InitOffsetTable(m_setup.Store()->get_CalibrateType(), qMax(0, ui.q_comboCaliColor->currentIndex()));
     InitVerticalTable();
     InitOverlapTable();
+    ShowStored();
 
     m_setup.ConnectOnce([this] { ConnectWidgets(); });
     return 0;
+}
+
+void QPrinterParamSetting_Konica::ShowStored()
+{
+    QPrinterCfgParam* pStore = m_setup.Store();
+    const int nDpiSpeed = pStore->get_CurrentDpiAndSpeed();
+    ui.q_comboCaliDpiSpeed->setCurrentIndex(nDpiSpeed >= 0 && nDpiSpeed < ui.q_comboCaliDpiSpeed->count() ? nDpiSpeed : 0);
+    int nGroup = 0;
+    int nSpeed = 0;
+    DpiSpeedPair(nDpiSpeed, &nGroup, &nSpeed);
+    ui.q_lnTwoWay->setText(QString::number(pStore->get_SpdRevise(nGroup, nSpeed)));
+    m_fields.Fill(ui.q_sbLineWidth, pStore->get_LineWidth());
+    ui.q_lnStandardStep->setText(QString::number(pStore->get_nStepPerHead()));
+
+    ui.q_comboCaliType->setCurrentIndex(pStore->get_CalibrateType());
+    const bool bColourCali = pStore->get_CalibrateType() == ColorCali;
+    ui.q_lbColor->setVisible(bColourCali);
+    ui.q_comboCaliColor->setVisible(bColourCali);
+
+    const int nPass = pStore->get_nPass();
+    if (nPass >= 1 && nPass <= kPassCount)
+        ui.q_comboCurrentPass->setCurrentIndex(nPass - 1);
+    ui.q_lnStepLength->setText(QString::number(pStore->get_nPassStepArray(ui.q_comboCurrentPass->currentIndex())));
+
+    FillOffsetCells();
+    FillVerticalCells();
+    FillOverlapCells();
 }
 
 void QPrinterParamSetting_Konica::ConnectWidgets()
@@ -180,6 +191,8 @@ void QPrinterParamSetting_Konica::ConnectWidgets()
     w.Connect(ui.q_tableOffset, &QTableWidget::cellChanged, this, &P::slot_OffsetAdjustChanged);
     w.Connect(ui.q_tableVertical, &QTableWidget::cellChanged, this, &P::slot_VerticalAdjustChanged);
     w.Connect(ui.q_tableOverlap, &QTableWidget::cellChanged, this, &P::slot_OverlapAdjustChanged);
+    w.OnUnsaved([this] { ShowStored(); },
+                [this](const QString& strText) { emit signal_ErrorMessage(2, strText, QString()); });
 }
 
 void QPrinterParamSetting_Konica::DeInitialize()
@@ -259,6 +272,8 @@ int QPrinterParamSetting_Konica::InitOffsetTable(int nType, int nColorIndex)
 
     ShapeTable(pTable, nColumns);
     m_nOffsetColumns = nColumns;
+    m_nOffsetType = nType;
+    m_nOffsetColour = nColorIndex;
     pTable->setVerticalHeaderLabels({tr("Left Offset"), tr("Right Offset")});
     for (int i = 0; i < nColumns; ++i) {
         const int nEntry = OffsetEntry(nType, nColorIndex, i);
@@ -270,10 +285,20 @@ int QPrinterParamSetting_Konica::InitOffsetTable(int nType, int nColorIndex)
         }
         const QString strName = ColourName(m_setup.Store()->get_ColorOfChannel(nChannel));
         pTable->setHorizontalHeaderItem(i, new QTableWidgetItem(QStringLiteral("%1(%2)").arg(nEntry + 1).arg(strName)));
-        SetCellText(pTable, 0, i, tr("%1").arg(m_setup.Store()->get_XLeftArray(nEntry)));
-        SetCellText(pTable, 1, i, tr("%1").arg(m_setup.Store()->get_XRightArray(nEntry)));
     }
+    FillOffsetCells();
     return 0;
+}
+
+void QPrinterParamSetting_Konica::FillOffsetCells()
+{
+    for (int i = 0; i < m_nOffsetColumns; ++i) {
+        const int nEntry = OffsetEntry(m_nOffsetType, m_nOffsetColour, i);
+        if (nEntry < 0)
+            continue;
+        SetCellText(ui.q_tableOffset, 0, i, QString::number(m_setup.Store()->get_XLeftArray(nEntry)));
+        SetCellText(ui.q_tableOffset, 1, i, QString::number(m_setup.Store()->get_XRightArray(nEntry)));
+    }
 }
 
 QString QPrinterParamSetting_Konica::ChannelHeader(int nColumn) const
@@ -304,11 +329,19 @@ int QPrinterParamSetting_Konica::InitVerticalTable()
     pTable->setRowCount(1);
     pTable->setVerticalHeaderLabels({tr("Vertical")});
     ShapeTable(pTable, nChannels);
-    for (int k = 0; k < nChannels; ++k) {
+    for (int k = 0; k < nChannels; ++k)
         pTable->setHorizontalHeaderItem(k, new QTableWidgetItem(ChannelHeader(k)));
-        SetCellText(pTable, 0, k, tr("%1").arg(m_setup.Store()->get_nVerticalArray(k)));
-    }
+    FillVerticalCells();
     return 0;
+}
+
+void QPrinterParamSetting_Konica::FillVerticalCells()
+{
+    QTableWidget* pTable = ui.q_tableVertical;
+    if (pTable->rowCount() < 1)
+        return;
+    for (int k = 0; k < pTable->columnCount() && k < kStoreEntries; ++k)
+        SetCellText(pTable, 0, k, QString::number(m_setup.Store()->get_nVerticalArray(k)));
 }
 
 int QPrinterParamSetting_Konica::InitOverlapTable()
@@ -331,16 +364,28 @@ int QPrinterParamSetting_Konica::InitOverlapTable()
     if (nHeadRows > 2)
         pTable->setVerticalHeaderItem(1, new QTableWidgetItem(tr("Group2-3")));
     ShapeTable(pTable, nChannels);
-    for (int k = 0; k < nChannels; ++k) {
+    for (int k = 0; k < nChannels; ++k)
         pTable->setHorizontalHeaderItem(k, new QTableWidgetItem(ChannelHeader(k)));
-        for (int r = 0; r + 1 < nHeadRows; ++r)
-            SetCellText(pTable, r, k, tr("%1").arg(m_setup.Store()->get_nVerticalArray(nChannels * (r + 1) + k)));
-    }
+    FillOverlapCells();
     return 0;
 }
 
+void QPrinterParamSetting_Konica::FillOverlapCells()
+{
+    // Row r, column k: entry channels x (r + 1) + k, as the cell's edits store it.
+    QTableWidget* pTable = ui.q_tableOverlap;
+    const int nChannels = ChannelCount();
+    for (int r = 0; r < pTable->rowCount(); ++r) {
+        for (int k = 0; k < pTable->columnCount(); ++k) {
+            const int nEntry = nChannels * (r + 1) + k;
+            if (nChannels > 0 && nEntry < kStoreEntries)
+                SetCellText(pTable, r, k, QString::number(m_setup.Store()->get_nVerticalArray(nEntry)));
+        }
+    }
+}
+
 void QPrinterParamSetting_Konica::CheckCell(QTableWidget* pTable, int nRow, int nColumn, int nStored, int nLow,
-                                            int nHigh, const std::function<void(int)>& store)
+                                            int nHigh, const std::function<bool(int)>& store)
 {
     QTableWidgetItem* pItem = pTable->item(nRow, nColumn);
     if (!pItem)
@@ -352,7 +397,7 @@ void QPrinterParamSetting_Konica::CheckCell(QTableWidget* pTable, int nRow, int 
     if (ParseInt(pItem->text(), &nValue) && nValue >= nMin && nValue <= nMax) {
         pItem->setText(QString::number(nValue));
         if (nValue != nStored)
-            store(nValue);
+            m_setup.Saved(store(nValue));
     } else {
         pItem->setText(QString::number(nStored));
     }
@@ -369,10 +414,7 @@ void QPrinterParamSetting_Konica::slot_OffsetAdjustChanged(int nRow, int nColumn
     QPrinterCfgParam* pStore = m_setup.Store();
     const int nStored = nRow == 0 ? pStore->get_XLeftArray(nEntry) : pStore->get_XRightArray(nEntry);
     CheckCell(ui.q_tableOffset, nRow, nColumn, nStored, kOffsetLow, kOffsetHigh, [=](int nValue) {
-        if (nRow == 0)
-            pStore->set_XLeftArray(nEntry, nValue);
-        else
-            pStore->set_XRightArray(nEntry, nValue);
+        return nRow == 0 ? pStore->set_XLeftArray(nEntry, nValue) : pStore->set_XRightArray(nEntry, nValue);
     });
 }
 
@@ -382,7 +424,7 @@ void QPrinterParamSetting_Konica::slot_VerticalAdjustChanged(int nRow, int nColu
         return;
     QPrinterCfgParam* pStore = m_setup.Store();
     CheckCell(ui.q_tableVertical, nRow, nColumn, pStore->get_nVerticalArray(nColumn), kVerticalLow, kVerticalHigh,
-              [=](int nValue) { pStore->set_nVerticalArray(nColumn, nValue); });
+              [=](int nValue) { return pStore->set_nVerticalArray(nColumn, nValue); });
 }
 
 void QPrinterParamSetting_Konica::slot_OverlapAdjustChanged(int nRow, int nColumn)
@@ -395,17 +437,17 @@ void QPrinterParamSetting_Konica::slot_OverlapAdjustChanged(int nRow, int nColum
         return;
     QPrinterCfgParam* pStore = m_setup.Store();
     CheckCell(ui.q_tableOverlap, nRow, nColumn, pStore->get_nVerticalArray(nEntry), kVerticalLow, kVerticalHigh,
-              [=](int nValue) { pStore->set_nVerticalArray(nEntry, nValue); });
+              [=](int nValue) { return pStore->set_nVerticalArray(nEntry, nValue); });
 }
 
 void QPrinterParamSetting_Konica::slot_CaliTypeChange(int nIndex)
 {
-    if (!m_setup.IsSetUp())
+    // A type printer.ini did not take keeps the table of the stored type.
+    if (!m_setup.IsSetUp() || !m_setup.Saved(m_setup.Store()->set_CalibrateType(nIndex)))
         return;
     ui.q_lbColor->setVisible(nIndex == ColorCali);
     ui.q_comboCaliColor->setVisible(nIndex == ColorCali);
     InitOffsetTable(nIndex, qMax(0, ui.q_comboCaliColor->currentIndex()));
-    m_setup.Store()->set_CalibrateType(nIndex);
 }
 
 void QPrinterParamSetting_Konica::slot_CaliColorChange(int nIndex)
@@ -428,7 +470,7 @@ void QPrinterParamSetting_Konica::slot_TwoWayChange()
     int nSpeed = 0;
     DpiSpeedPair(m_setup.Store()->get_CurrentDpiAndSpeed(), &nGroup, &nSpeed);
     if (nValue != m_setup.Store()->get_SpdRevise(nGroup, nSpeed))
-        m_setup.Store()->set_SpdRevise(nGroup, nSpeed, nValue);
+        m_setup.Saved(m_setup.Store()->set_SpdRevise(nGroup, nSpeed, nValue));
 }
 
 void QPrinterParamSetting_Konica::slot_LineWidthChange()
@@ -443,10 +485,12 @@ void QPrinterParamSetting_Konica::slot_LineWidthChange()
         m_fields.Refuse(ui.q_sbLineWidth);
         return;
     }
-    m_fields.Accept(ui.q_sbLineWidth);
     const int nValue = int(dWidth);
-    if (nValue != m_setup.Store()->get_LineWidth())
-        m_setup.Store()->set_LineWidth(static_cast<unsigned char>(nValue));
+    // A width the file did not take is shown as stored again, not accepted.
+    if (nValue != m_setup.Store()->get_LineWidth()
+        && !m_setup.Saved(m_setup.Store()->set_LineWidth(static_cast<unsigned char>(nValue))))
+        return;
+    m_fields.Accept(ui.q_sbLineWidth);
 }
 
 void QPrinterParamSetting_Konica::slot_StandardChange()
@@ -456,7 +500,7 @@ void QPrinterParamSetting_Konica::slot_StandardChange()
     if (!m_setup.IsSetUp() || !ParseInt(ui.q_lnStandardStep->text(), &nValue) || nValue <= 0)
         return;
     if (nValue != m_setup.Store()->get_nStepPerHead())
-        m_setup.Store()->set_nStepPerHead(nValue);
+        m_setup.Saved(m_setup.Store()->set_nStepPerHead(nValue));
 }
 
 void QPrinterParamSetting_Konica::slot_StepLengthChanged()
@@ -468,14 +512,13 @@ void QPrinterParamSetting_Konica::slot_StepLengthChanged()
     if (nPass < 1 || nPass > kPassCount)
         return;
     if (nValue != m_setup.Store()->get_nPassStepArray(nPass - 1))
-        m_setup.Store()->set_nPassStepArray(nPass - 1, nValue);
+        m_setup.Saved(m_setup.Store()->set_nPassStepArray(nPass - 1, nValue));
 }
 
 void QPrinterParamSetting_Konica::slot_DpiSpeedChange(int nValue)
 {
-    if (!m_setup.IsSetUp() || nValue < 0)
+    if (!m_setup.IsSetUp() || nValue < 0 || !m_setup.Saved(m_setup.Store()->set_CurrentDpiAndSpeed(nValue)))
         return;
-    m_setup.Store()->set_CurrentDpiAndSpeed(nValue);
     int nGroup = 0;
     int nSpeed = 0;
     DpiSpeedPair(nValue, &nGroup, &nSpeed);
@@ -486,8 +529,10 @@ void QPrinterParamSetting_Konica::slot_ComBoxPassChange(int nValue)
 {
     if (!m_setup.IsSetUp() || nValue < 0 || nValue >= kPassCount)
         return;
+    // A pass the file did not take is not passed on to the job page.
+    if (!m_setup.Saved(m_setup.Store()->set_nPass(nValue + 1)))
+        return;
     ui.q_lnStepLength->setText(QString::number(m_setup.Store()->get_nPassStepArray(nValue)));
-    m_setup.Store()->set_nPass(nValue + 1);
     emit signal_CurrentPassChange(nValue);
 }
 
@@ -496,7 +541,9 @@ void QPrinterParamSetting_Konica::slot_updateCurrentPass(int nValue)
     if (!m_setup.IsSetUp() || nValue < 0 || nValue >= kPassCount)
         return;
     ui.q_comboCurrentPass->setCurrentIndex(nValue);
-    ui.q_lnStepLength->setText(QString::number(m_setup.Store()->get_nPassStepArray(nValue)));
+    // The pass shown: the stored one again when the file did not take this one.
+    ui.q_lnStepLength->setText(
+        QString::number(m_setup.Store()->get_nPassStepArray(ui.q_comboCurrentPass->currentIndex())));
 }
 
 void QPrinterParamSetting_Konica::slot_SetStepLength()
@@ -524,11 +571,14 @@ void QPrinterParamSetting_Konica::slot_SetStepLength()
     // A step of no length is refused like text that does not parse.
     if (nStep <= 0)
         return;
+    // A step the file did not take keeps the fine-tune, so the operator can try again.
     if (bFirstPass) {
-        m_setup.Store()->set_nStepPerHead(nStep);
+        if (!m_setup.Saved(m_setup.Store()->set_nStepPerHead(nStep)))
+            return;
         ui.q_lnStandardStep->setText(QString::number(nStep));
     } else {
-        m_setup.Store()->set_nPassStepArray(nPass - 1, nStep);
+        if (!m_setup.Saved(m_setup.Store()->set_nPassStepArray(nPass - 1, nStep)))
+            return;
         ui.q_lnStepLength->setText(QString::number(nStep));
     }
     ui.q_sbStepFineTune->setValue(0.0);
@@ -537,7 +587,7 @@ void QPrinterParamSetting_Konica::slot_SetStepLength()
 void QPrinterParamSetting_Konica::slot_CaliSpeedChange(int nValue)
 {
     if (m_setup.IsSetUp())
-        m_setup.Store()->set_nSpeed(nValue);
+        m_setup.Saved(m_setup.Store()->set_nSpeed(nValue));
 }
 
 void QPrinterParamSetting_Konica::slot_MarginChange()

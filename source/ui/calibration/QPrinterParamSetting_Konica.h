@@ -16,7 +16,8 @@ class _stuTransParam;
 // calibration values the board applies to every print (head offsets, vertical and overlap
 // corrections, bidirection, line width and step lengths). Every value is stored in the settings
 // store the moment a valid changed value is entered; the next print's preparation takes it to
-// the board.
+// the board. A value printer.ini does not take is raised as an alarm and the page shows the
+// stored values again.
 class QPrinterParamSetting_Konica : public QWidget
 {
     Q_OBJECT
@@ -74,19 +75,29 @@ private:
     int OffsetEntry(int nType, int nColorIndex, int nColumn) const;
     int OffsetColumnCount(int nType) const;
     void ConnectWidgets();
+    // Every widget that shows a stored value shows the store's value, the tables' cells
+    // included (their columns stay as built).
+    void ShowStored();
+    void FillOffsetCells();
+    void FillVerticalCells();
+    void FillOverlapCells();
     // Colour channels, whites and varnishes together.
     int ChannelCount() const;
     // Header of a vertical or overlap column, by the channel it shows.
     QString ChannelHeader(int nColumn) const;
     // The stored value of a table cell goes back into the cell; text is the cell's text.
-    // Valid text in range is stored (when changed) and shown in plain form.
+    // Valid text in range is stored (when changed) and shown in plain form; store() says
+    // whether the file took it.
     void CheckCell(QTableWidget* pTable, int nRow, int nColumn, int nStored, int nLow, int nHigh,
-                   const std::function<void(int)>& store);
+                   const std::function<bool(int)>& store);
 
     bool m_bCalibrating = false;
     PageSetup m_setup{this};
     Ui_tab_ParamSetting_Konica ui;
     int m_nOffsetColumns = 0;
+    // The calibration type and colour the offset table was built for.
+    int m_nOffsetType = 0;
+    int m_nOffsetColour = 0;
     // What the line width box showed after it was filled.
     NumberFields m_fields;
     // The operator stopped the running calibration print.
