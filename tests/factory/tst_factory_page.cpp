@@ -111,6 +111,8 @@ private slots:
     void printSettingsChangesSurviveSave();
     void failedReadWritesNothing_data();
     void failedReadWritesNothing();
+    void setupAgainWithoutRecordsWritesNothing_data();
+    void setupAgainWithoutRecordsWritesNothing();
     void refusedWriteShowsTheBoardsRecord_data();
     void refusedWriteShowsTheBoardsRecord();
     void widthBeyondItsByteIsRefused();
@@ -499,6 +501,98 @@ void TestFactoryPage::failedReadWritesNothing()
     QVERIFY(Messages().contains(message));
     if (atSave)
         QCOMPARE(W<QLabel>("q_lbTips")->text(), QString::fromLatin1(kNotSaved));
+}
+
+void TestFactoryPage::setupAgainWithoutRecordsWritesNothing_data()
+{
+    QTest::addColumn<QStringList>("unreadable");
+    QTest::addColumn<bool>("noResolution"); // the board's setting holds print resolution 0
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("board setting unreadable") << QStringList({"GetBoardSetting"}) << false
+                                              << QStringList({"Failed to read board setting!"});
+    QTest::newRow("board data unreadable") << QStringList({"GetBoardData"}) << false
+                                           << QStringList({"Failed to read board data!"});
+    QTest::newRow("neither readable") << QStringList({"GetBoardSetting", "GetBoardData"}) << false
+                                      << QStringList({"Failed to read board data!", "Failed to read board setting!"});
+    QTest::newRow("print resolution 0") << QStringList() << true << QStringList();
+}
+
+// A set-up that cannot use the board's records after one that could: the page is as if it had
+// never read them, and so is every later press of Save and every record field.
+void TestFactoryPage::setupAgainWithoutRecordsWritesNothing()
+{
+    QFETCH(QStringList, unreadable);
+    QFETCH(bool, noResolution);
+    QFETCH(QStringList, messages);
+
+    const _BOARD_SETTING seed = SeedSetting();
+    SeedBoard(seed, SeedData());
+    QVERIFY(StartPage() != 0);
+
+    _BOARD_SETTING unusable = seed;
+    unusable.nPrintResolution = 0;
+    if (noResolution)
+        SeedBoard(unusable, SeedData());
+    const auto boardFails = [&unreadable] {
+        for (const QString& fn : unreadable)
+            QVERIFY(jpsim::injectFault(fn.toStdString(), 0));
+    };
+    boardFails();
+    m_messages->clear();
+    QCOMPARE(m_page->Initialize(), 0);
+    QCOMPARE(Messages(), messages);
+
+    // The page shows what a page shows whose first set-up met the same board.
+    {
+        boardFails();
+        QFactoryConfiguration_Konica first(nullptr);
+        QCOMPARE(first.Initialize(), 0);
+        for (const QDoubleSpinBox* box : first.findChildren<QDoubleSpinBox*>())
+            QVERIFY2(Spin(qPrintable(box->objectName()))->value() == box->value(), qPrintable(box->objectName()));
+        for (const QAbstractButton* button : first.findChildren<QAbstractButton*>())
+            QVERIFY2(W<QAbstractButton>(qPrintable(button->objectName()))->isChecked() == button->isChecked(),
+                     qPrintable(button->objectName()));
+        for (const QComboBox* combo : first.findChildren<QComboBox*>())
+            QVERIFY2(Combo(qPrintable(combo->objectName()))->currentIndex() == combo->currentIndex(),
+                     qPrintable(combo->objectName()));
+    }
+
+    const QString ini = PrinterIni(m_program->path());
+    const QByteArray iniBefore = ReadBytes(ini);
+    jpsim::clearJournal();
+    W<QPushButton>("Btn_SaveParam")->click();
+    for (const char* name : {"q_ckUseGrateEncoder", "q_ckUseServoEncoder", "q_ckCarOnTheRight",
+                             "q_ckSupportZaxisMeasure", "q_ckPort1", "q_ckPort2", "q_ckPort3", "q_ckPort4",
+                             "q_ckPort2_1", "q_ckPort2_2", "q_ckPort2_3", "q_ckPort2_4"})
+        W<QAbstractButton>(name)->click();
+    for (const char* name : {"q_comBoxColor", "q_comBoxGroup", "q_comBoxWhiteNumber", "q_comBoxTopologicalMode",
+                             "q_comBoxGratingResolution"}) {
+        QComboBox* combo = Combo(name);
+        combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+    }
+    for (const char* name : {"q_sbWidth", "q_sbPrintResolution", "q_sbPlatformDistanceX", "q_sbPlatformDistanceY",
+                             "q_sbYResolution", "q_sbOriginEndBufferDistance", "q_sbEndBufferDistance",
+                             "q_sbHeadBoardNumber"})
+        TypeInto(Spin(name), "3");
+    W<QPushButton>("Btn_SaveParam")->click();
+
+    QVERIFY(jpsim::journal("SetBoardSetting").empty());
+    QVERIFY(jpsim::journal("SetBoardData").empty());
+    QCOMPARE(ReadBytes(ini), iniBefore);
+
+    // A later set-up that reads the records works again.
+    if (noResolution)
+        SeedBoard(seed, SeedData());
+    QVERIFY(m_page->Initialize() != 0);
+    QCOMPARE(Spin("q_sbYResolution")->value(), 600.0);
+    Combo("q_comBoxColor")->setCurrentIndex(7);
+    W<QPushButton>("Btn_SaveParam")->click();
+    _BOARD_SETTING expected = AsSaved(seed, 3);
+    expected.nColorNum = 8;
+    QCOMPARE(Bytes(LastBlob("SetBoardSetting")), Bytes(&expected, sizeof expected));
+    QCOMPARE(jpsim::journal("SetBoardData").size(), size_t(1));
+    QCOMPARE(W<QLabel>("q_lbTips")->text(), QString::fromLatin1(kSaved));
 }
 
 void TestFactoryPage::refusedWriteShowsTheBoardsRecord_data()
