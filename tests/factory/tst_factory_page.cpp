@@ -107,6 +107,7 @@ private slots:
     void leavingFieldsUntouchedWritesTheSameBytes_data();
     void leavingFieldsUntouchedWritesTheSameBytes();
     void topologyShowsSecondAdapterBoard();
+    void printerTypeOneHasNoPlatformY_data();
     void printerTypeOneHasNoPlatformY();
     void printSettingsChangesSurviveSave();
     void failedReadWritesNothing_data();
@@ -143,6 +144,7 @@ private:
     QComboBox* Combo(const char* name) const { return W<QComboBox>(name); }
     static void Leave(QDoubleSpinBox* box) { QTest::keyClick(box, Qt::Key_Return); }
     QStringList Messages() const;
+    QString MakeIniReadOnly() const;
     QString IniValue(const char* section, const char* key) const;
     static std::vector<unsigned char> LastBlob(const char* fn);
 
@@ -201,6 +203,15 @@ QStringList TestFactoryPage::Messages() const
         texts << args.at(1).toString();
     }
     return texts;
+}
+
+// printer.ini marked read-only: the settings store's writer leaves such a file alone.
+QString TestFactoryPage::MakeIniReadOnly() const
+{
+    const QString ini = PrinterIni(m_program->path());
+    if (!QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadGroup))
+        qFatal("printer.ini cannot be made read-only");
+    return ini;
 }
 
 QString TestFactoryPage::IniValue(const char* section, const char* key) const
@@ -429,15 +440,44 @@ void TestFactoryPage::topologyShowsSecondAdapterBoard()
     QCOMPARE(int(saved.nAdapterPorts), 0x5A);
 }
 
+void TestFactoryPage::printerTypeOneHasNoPlatformY_data()
+{
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<double>("kept");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("file takes 0") << 2.0 << false << 0.0 << QStringList();
+    QTest::newRow("file refuses 0") << 2.0 << true << 2.0
+                                    << QStringList({"Failed to save the platform distance Y!"});
+    QTest::newRow("file holds 0 already") << 0.0 << true << 0.0 << QStringList();
+}
+
 void TestFactoryPage::printerTypeOneHasNoPlatformY()
 {
-    QVERIFY(m_program->store()->set_PrinterType(1));
-    QVERIFY(m_program->store()->set_FlatSpaceY(2.0));
+    QFETCH(double, stored);
+    QFETCH(bool, readOnly);
+    QFETCH(double, kept);
+    QFETCH(QStringList, messages);
+
+    QPrinterCfgParam* store = m_program->store();
+    QVERIFY(store->set_PrinterType(1));
+    QVERIFY(store->set_FlatSpaceY(stored));
     SeedBoard(SeedSetting(), SeedData());
+    const QString ini = PrinterIni(m_program->path());
+    const QByteArray before = ReadBytes(ini);
+    if (readOnly)
+        MakeIniReadOnly();
+
     QVERIFY(StartPage() != 0);
     QVERIFY(W<QLabel>("q_lbPlatformYDis")->isHidden());
     QVERIFY(Spin("q_sbPlatformDistanceY")->isHidden());
-    QCOMPARE(IniValue("SExtensionSetting", "FlatSpaceY"), QStringLiteral("0.0000"));
+    QCOMPARE(Messages(), messages);
+    QCOMPARE(store->get_FlatSpaceY(), kept);
+    if (readOnly)
+        QCOMPARE(ReadBytes(ini), before);
+    else
+        QCOMPARE(IniValue("SExtensionSetting", "FlatSpaceY"), QStringLiteral("0.0000"));
 }
 
 void TestFactoryPage::printSettingsChangesSurviveSave()
@@ -682,45 +722,82 @@ void TestFactoryPage::printResolutionZeroIsRefused()
     QCOMPARE(Messages(), QStringList());
 }
 
+// How the operator changes a stored setting in the table below.
+enum StoreAction { Click, Type, ChooseModeAndSet, CallSlot };
+
 void TestFactoryPage::settingsTheFileDidNotTake_data()
 {
-    QTest::addColumn<QString>("widget");
-    QTest::addColumn<QString>("typed");   // empty: the widget is clicked
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("target"); // a widget's name, or the slot called
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("encoder") << "q_ckUseServoEncoder" << "" << "Failed to save the encoder choice!";
-    QTest::newRow("platform distance Y") << "q_sbPlatformDistanceY" << "50"
-                                         << "Failed to save the platform distance Y!";
-    QTest::newRow("colour mode") << "pushBtn_ColorMode_Set" << "" << "Failed to save the colour mode!";
+    QTest::newRow("encoder radio button") << int(Click) << "q_ckUseServoEncoder"
+                                          << "Failed to save the encoder choice!";
+    QTest::newRow("platform distance Y field") << int(Type) << "q_sbPlatformDistanceY"
+                                               << "Failed to save the platform distance Y!";
+    QTest::newRow("colour mode list and Set") << int(ChooseModeAndSet) << "pushBtn_ColorMode_Set"
+                                              << "Failed to save the colour mode!";
+    // A flag no widget of the form shows.
+    QTest::newRow("bit flag") << int(CallSlot) << "slot_NozzleStaggeredChecked"
+                              << "Failed to save the setting to printer.ini!";
 }
 
 void TestFactoryPage::settingsTheFileDidNotTake()
 {
-    QFETCH(QString, widget);
-    QFETCH(QString, typed);
+    QFETCH(int, action);
+    QFETCH(QString, target);
     QFETCH(QString, message);
 
+    // File and board agree on the encoder: grating.
     QPrinterCfgParam* store = m_program->store();
     QVERIFY(store->set_FlatSpaceY(1.5));
-    SeedBoard(SeedSetting(), SeedData());
+    QVERIFY(store->set_m_nEncoder(1));
+    QVERIFY(store->set_CurrentColorMode(0));
+    QVERIFY(store->set_m_nBitFlag(0));
+    const _BOARD_SETTING seed = SeedSetting();
+    SeedBoard(seed, SeedData());
     QVERIFY(StartPage() != 0);
-    Combo("q_comBoxColorMode")->setCurrentIndex(1);
-    // printer.ini marked read-only: the settings store's writer leaves such a file alone.
     const QString ini = PrinterIni(m_program->path());
     const QByteArray before = ReadBytes(ini);
-    QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    MakeIniReadOnly();
 
-    if (typed.isEmpty())
-        W<QAbstractButton>(widget.toLatin1().constData())->click();
-    else
-        TypeInto(Spin(widget.toLatin1().constData()), typed);
+    const QByteArray name = target.toLatin1();
+    switch (action) {
+    case Click:
+        W<QAbstractButton>(name.constData())->click();
+        break;
+    case Type:
+        TypeInto(Spin(name.constData()), "50");
+        break;
+    case ChooseModeAndSet:
+        Combo("q_comBoxColorMode")->setCurrentIndex(1);
+        W<QAbstractButton>(name.constData())->click();
+        break;
+    case CallSlot:
+        QVERIFY(QMetaObject::invokeMethod(m_page.get(), name.constData(), Q_ARG(bool, true)));
+        break;
+    }
 
     QCOMPARE(Messages(), QStringList({message}));
     QCOMPARE(W<QLabel>("q_lbColorMode")->text(), QString());
+    QCOMPARE(W<QLabel>("q_lbTips")->text(), QString());
     QCOMPARE(ReadBytes(ini), before);
-    // The box shows what the file holds: 1.5 inches.
-    QCOMPARE(Spin("q_sbPlatformDistanceY")->value(), 38.1);
+    QCOMPARE(store->get_m_nEncoder(), 1);
     QCOMPARE(store->get_FlatSpaceY(), 1.5);
+    QCOMPARE(store->get_CurrentColorMode(), 0);
+    QCOMPARE(store->get_m_nBitFlag(), 0);
+    // The widgets show what the file holds.
+    QVERIFY(W<QRadioButton>("q_ckUseGrateEncoder")->isChecked());
+    QVERIFY(!W<QRadioButton>("q_ckUseServoEncoder")->isChecked());
+    QCOMPARE(Spin("q_sbPlatformDistanceY")->value(), 38.1);
+    QCOMPARE(Combo("q_comBoxColorMode")->currentIndex(), 0);
+    QVERIFY(jpsim::journal("SetBoardSetting").empty());
+
+    // Save sends the board the encoder the file holds, and the rest as the board had it.
+    W<QPushButton>("Btn_SaveParam")->click();
+    const _BOARD_SETTING expected = AsSaved(seed, 3);
+    QCOMPARE(Bytes(LastBlob("SetBoardSetting")), Bytes(&expected, sizeof expected));
+    QCOMPARE(Messages(), QStringList({message}));
 }
 
 void TestFactoryPage::withoutSettingsStore()

@@ -80,6 +80,8 @@ int QFactoryConfiguration_Konica::Initialize()
     if (m_setup.Acquire() != 0)
         return 0;
     const PageSetup::Refill refill(m_setup);
+    m_setup.OnUnsaved([this] { ShowStoredSettings(); },
+                      [this](const QString& text) { emit signal_ErrorMessage(2, text, QString()); });
 
     // A record that could not be read is never written back (see below).
     _BOARD_DATA boardData{};
@@ -103,7 +105,9 @@ int QFactoryConfiguration_Konica::Initialize()
     if (m_setup.Store()->get_PrinterType() == 1) {
         m_ui.q_lbPlatformYDis->hide();
         m_ui.q_sbPlatformDistanceY->hide();
-        m_setup.Store()->set_FlatSpaceY(0);
+        // A file that already holds 0 needs no write, nor an alarm when it cannot be written.
+        if (m_setup.Store()->get_FlatSpaceY() != 0)
+            m_setup.Saved(m_setup.Store()->set_FlatSpaceY(0), tr("Failed to save the platform distance Y!"));
     }
 
     m_ui.q_sbFireFreq->setRange(0, kMaxFireFreq);
@@ -293,6 +297,21 @@ void QFactoryConfiguration_Konica::ClearRecordFields()
         m_fields.Fill(pBox, 0);
 }
 
+void QFactoryConfiguration_Konica::ShowStoredSettings()
+{
+    QPrinterCfgParam* pStore = m_setup.Store();
+    if (m_boardSetting) {
+        // Save sends the encoder the radio buttons show.
+        const bool bGrating = pStore->get_m_nEncoder() != 0;
+        if ((m_boardSetting->nEncoder != 0) != bGrating)
+            m_boardSetting->nEncoder = bGrating ? 1 : 0;
+        m_ui.q_ckUseGrateEncoder->setChecked(bGrating);
+        m_ui.q_ckUseServoEncoder->setChecked(!bGrating);
+        m_fields.Fill(m_ui.q_sbPlatformDistanceY, pStore->get_FlatSpaceY() * m_setup.ShownPerInch());
+    }
+    m_ui.q_comBoxColorMode->setCurrentIndex(pStore->get_CurrentColorMode());
+}
+
 bool QFactoryConfiguration_Konica::FieldValue(QDoubleSpinBox* pBox, double dScale, double dMin, double dMax,
                                               unsigned int* pField)
 {
@@ -335,28 +354,29 @@ void QFactoryConfiguration_Konica::SetFlag(unsigned int unFlag, bool bChecked)
         m_boardSetting->unFlags &= ~unFlag;
 }
 
-void QFactoryConfiguration_Konica::slot_UseGrateEncoderChecked(bool)
+void QFactoryConfiguration_Konica::ChooseEncoder(std::uint8_t ucEncoder)
 {
     if (!m_boardSetting)
         return;
-    m_boardSetting->nEncoder = 1;
-    if (!m_setup.Store()->set_m_nEncoder(1))
-        emit signal_ErrorMessage(2, tr("Failed to save the encoder choice!"), QString());
+    // The board gets the choice only once printer.ini holds it, so the two agree.
+    if (m_setup.Saved(m_setup.Store()->set_m_nEncoder(ucEncoder), tr("Failed to save the encoder choice!")))
+        m_boardSetting->nEncoder = ucEncoder;
+}
+
+void QFactoryConfiguration_Konica::slot_UseGrateEncoderChecked(bool)
+{
+    ChooseEncoder(1);
 }
 
 void QFactoryConfiguration_Konica::slot_UseServoEncoderChecked(bool)
 {
-    if (!m_boardSetting)
-        return;
-    m_boardSetting->nEncoder = 0;
-    if (!m_setup.Store()->set_m_nEncoder(0))
-        emit signal_ErrorMessage(2, tr("Failed to save the encoder choice!"), QString());
+    ChooseEncoder(0);
 }
 
 void QFactoryConfiguration_Konica::SetBitFlag(int nValue)
 {
     if (m_setup.IsSetUp())
-        m_setup.Store()->set_m_nBitFlag(nValue);
+        m_setup.Saved(m_setup.Store()->set_m_nBitFlag(nValue));
 }
 
 void QFactoryConfiguration_Konica::slot_WhiteInkOnTheRrightChecked(bool) {}
@@ -488,15 +508,10 @@ void QFactoryConfiguration_Konica::slot_SavePlatformDistanceY()
     QDoubleSpinBox* pBox = m_ui.q_sbPlatformDistanceY;
     if (!m_boardSetting || !m_fields.Changed(pBox))
         return;
-    const double dStored = m_setup.Store()->get_FlatSpaceY();
     const double dInches = pBox->value() / m_setup.ShownPerInch();
-    if (dInches != dStored && !m_setup.Store()->set_FlatSpaceY(dInches)) {
-        // The store keeps what the file holds, and the box shows it again.
-        m_setup.Store()->set_FlatSpaceY(dStored);
-        m_fields.Refuse(pBox);
-        emit signal_ErrorMessage(2, tr("Failed to save the platform distance Y!"), QString());
+    if (dInches != m_setup.Store()->get_FlatSpaceY()
+        && !m_setup.Saved(m_setup.Store()->set_FlatSpaceY(dInches), tr("Failed to save the platform distance Y!")))
         return;
-    }
     m_fields.Accept(pBox);
 }
 
@@ -635,9 +650,8 @@ void QFactoryConfiguration_Konica::Slot_SetColorMode()
     // An empty list has no mode to choose.
     if (!m_setup.IsSetUp() || nMode < 0)
         return;
-    if (!m_setup.Store()->set_CurrentColorMode(nMode)) {
+    if (!m_setup.Saved(m_setup.Store()->set_CurrentColorMode(nMode), tr("Failed to save the colour mode!"))) {
         m_ui.q_lbColorMode->clear();
-        emit signal_ErrorMessage(2, tr("Failed to save the colour mode!"), QString());
         return;
     }
     m_ui.q_lbColorMode->setText(tr("Restart software,please!"));

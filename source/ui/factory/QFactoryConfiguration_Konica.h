@@ -9,6 +9,7 @@
 
 #include <JobPrintRecords.h>
 
+#include <cstdint>
 #include <optional>
 
 class QDoubleSpinBox;
@@ -104,6 +105,9 @@ private:
     void ShowBoardData(const _BOARD_DATA& record);
     // The fields shown only with both records, as the form has them before any record was read.
     void ClearRecordFields();
+    // The encoder, the platform distance Y and the colour mode as printer.ini holds them.
+    void ShowStoredSettings();
+    void ChooseEncoder(std::uint8_t ucEncoder);
 
     // A changed box value times dScale, rounded, into *pField; false when unchanged, or when the
     // field cannot hold it (dMin..dMax), which puts the box's last value back.
