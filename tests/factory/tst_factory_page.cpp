@@ -107,10 +107,13 @@ private slots:
     void leavingFieldsUntouchedWritesTheSameBytes_data();
     void leavingFieldsUntouchedWritesTheSameBytes();
     void topologyShowsSecondAdapterBoard();
+    void printerTypeOneHasNoPlatformY_data();
     void printerTypeOneHasNoPlatformY();
     void printSettingsChangesSurviveSave();
     void failedReadWritesNothing_data();
     void failedReadWritesNothing();
+    void setupAgainWithoutRecordsWritesNothing_data();
+    void setupAgainWithoutRecordsWritesNothing();
     void refusedWriteShowsTheBoardsRecord_data();
     void refusedWriteShowsTheBoardsRecord();
     void widthBeyondItsByteIsRefused();
@@ -141,6 +144,7 @@ private:
     QComboBox* Combo(const char* name) const { return W<QComboBox>(name); }
     static void Leave(QDoubleSpinBox* box) { QTest::keyClick(box, Qt::Key_Return); }
     QStringList Messages() const;
+    QString MakeIniReadOnly() const;
     QString IniValue(const char* section, const char* key) const;
     static std::vector<unsigned char> LastBlob(const char* fn);
 
@@ -199,6 +203,15 @@ QStringList TestFactoryPage::Messages() const
         texts << args.at(1).toString();
     }
     return texts;
+}
+
+// printer.ini marked read-only: the settings store's writer leaves such a file alone.
+QString TestFactoryPage::MakeIniReadOnly() const
+{
+    const QString ini = PrinterIni(m_program->path());
+    if (!QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadGroup))
+        qFatal("printer.ini cannot be made read-only");
+    return ini;
 }
 
 QString TestFactoryPage::IniValue(const char* section, const char* key) const
@@ -427,15 +440,44 @@ void TestFactoryPage::topologyShowsSecondAdapterBoard()
     QCOMPARE(int(saved.nAdapterPorts), 0x5A);
 }
 
+void TestFactoryPage::printerTypeOneHasNoPlatformY_data()
+{
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<double>("kept");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("file takes 0") << 2.0 << false << 0.0 << QStringList();
+    QTest::newRow("file refuses 0") << 2.0 << true << 2.0
+                                    << QStringList({"Failed to save the platform distance Y!"});
+    QTest::newRow("file holds 0 already") << 0.0 << true << 0.0 << QStringList();
+}
+
 void TestFactoryPage::printerTypeOneHasNoPlatformY()
 {
-    QVERIFY(m_program->store()->set_PrinterType(1));
-    QVERIFY(m_program->store()->set_FlatSpaceY(2.0));
+    QFETCH(double, stored);
+    QFETCH(bool, readOnly);
+    QFETCH(double, kept);
+    QFETCH(QStringList, messages);
+
+    QPrinterCfgParam* store = m_program->store();
+    QVERIFY(store->set_PrinterType(1));
+    QVERIFY(store->set_FlatSpaceY(stored));
     SeedBoard(SeedSetting(), SeedData());
+    const QString ini = PrinterIni(m_program->path());
+    const QByteArray before = ReadBytes(ini);
+    if (readOnly)
+        MakeIniReadOnly();
+
     QVERIFY(StartPage() != 0);
     QVERIFY(W<QLabel>("q_lbPlatformYDis")->isHidden());
     QVERIFY(Spin("q_sbPlatformDistanceY")->isHidden());
-    QCOMPARE(IniValue("SExtensionSetting", "FlatSpaceY"), QStringLiteral("0.0000"));
+    QCOMPARE(Messages(), messages);
+    QCOMPARE(store->get_FlatSpaceY(), kept);
+    if (readOnly)
+        QCOMPARE(ReadBytes(ini), before);
+    else
+        QCOMPARE(IniValue("SExtensionSetting", "FlatSpaceY"), QStringLiteral("0.0000"));
 }
 
 void TestFactoryPage::printSettingsChangesSurviveSave()
@@ -499,6 +541,98 @@ void TestFactoryPage::failedReadWritesNothing()
     QVERIFY(Messages().contains(message));
     if (atSave)
         QCOMPARE(W<QLabel>("q_lbTips")->text(), QString::fromLatin1(kNotSaved));
+}
+
+void TestFactoryPage::setupAgainWithoutRecordsWritesNothing_data()
+{
+    QTest::addColumn<QStringList>("unreadable");
+    QTest::addColumn<bool>("noResolution"); // the board's setting holds print resolution 0
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("board setting unreadable") << QStringList({"GetBoardSetting"}) << false
+                                              << QStringList({"Failed to read board setting!"});
+    QTest::newRow("board data unreadable") << QStringList({"GetBoardData"}) << false
+                                           << QStringList({"Failed to read board data!"});
+    QTest::newRow("neither readable") << QStringList({"GetBoardSetting", "GetBoardData"}) << false
+                                      << QStringList({"Failed to read board data!", "Failed to read board setting!"});
+    QTest::newRow("print resolution 0") << QStringList() << true << QStringList();
+}
+
+// A set-up that cannot use the board's records after one that could: the page is as if it had
+// never read them, and so is every later press of Save and every record field.
+void TestFactoryPage::setupAgainWithoutRecordsWritesNothing()
+{
+    QFETCH(QStringList, unreadable);
+    QFETCH(bool, noResolution);
+    QFETCH(QStringList, messages);
+
+    const _BOARD_SETTING seed = SeedSetting();
+    SeedBoard(seed, SeedData());
+    QVERIFY(StartPage() != 0);
+
+    _BOARD_SETTING unusable = seed;
+    unusable.nPrintResolution = 0;
+    if (noResolution)
+        SeedBoard(unusable, SeedData());
+    const auto boardFails = [&unreadable] {
+        for (const QString& fn : unreadable)
+            QVERIFY(jpsim::injectFault(fn.toStdString(), 0));
+    };
+    boardFails();
+    m_messages->clear();
+    QCOMPARE(m_page->Initialize(), 0);
+    QCOMPARE(Messages(), messages);
+
+    // The page shows what a page shows whose first set-up met the same board.
+    {
+        boardFails();
+        QFactoryConfiguration_Konica first(nullptr);
+        QCOMPARE(first.Initialize(), 0);
+        for (const QDoubleSpinBox* box : first.findChildren<QDoubleSpinBox*>())
+            QVERIFY2(Spin(qPrintable(box->objectName()))->value() == box->value(), qPrintable(box->objectName()));
+        for (const QAbstractButton* button : first.findChildren<QAbstractButton*>())
+            QVERIFY2(W<QAbstractButton>(qPrintable(button->objectName()))->isChecked() == button->isChecked(),
+                     qPrintable(button->objectName()));
+        for (const QComboBox* combo : first.findChildren<QComboBox*>())
+            QVERIFY2(Combo(qPrintable(combo->objectName()))->currentIndex() == combo->currentIndex(),
+                     qPrintable(combo->objectName()));
+    }
+
+    const QString ini = PrinterIni(m_program->path());
+    const QByteArray iniBefore = ReadBytes(ini);
+    jpsim::clearJournal();
+    W<QPushButton>("Btn_SaveParam")->click();
+    for (const char* name : {"q_ckUseGrateEncoder", "q_ckUseServoEncoder", "q_ckCarOnTheRight",
+                             "q_ckSupportZaxisMeasure", "q_ckPort1", "q_ckPort2", "q_ckPort3", "q_ckPort4",
+                             "q_ckPort2_1", "q_ckPort2_2", "q_ckPort2_3", "q_ckPort2_4"})
+        W<QAbstractButton>(name)->click();
+    for (const char* name : {"q_comBoxColor", "q_comBoxGroup", "q_comBoxWhiteNumber", "q_comBoxTopologicalMode",
+                             "q_comBoxGratingResolution"}) {
+        QComboBox* combo = Combo(name);
+        combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+    }
+    for (const char* name : {"q_sbWidth", "q_sbPrintResolution", "q_sbPlatformDistanceX", "q_sbPlatformDistanceY",
+                             "q_sbYResolution", "q_sbOriginEndBufferDistance", "q_sbEndBufferDistance",
+                             "q_sbHeadBoardNumber"})
+        TypeInto(Spin(name), "3");
+    W<QPushButton>("Btn_SaveParam")->click();
+
+    QVERIFY(jpsim::journal("SetBoardSetting").empty());
+    QVERIFY(jpsim::journal("SetBoardData").empty());
+    QCOMPARE(ReadBytes(ini), iniBefore);
+
+    // A later set-up that reads the records works again.
+    if (noResolution)
+        SeedBoard(seed, SeedData());
+    QVERIFY(m_page->Initialize() != 0);
+    QCOMPARE(Spin("q_sbYResolution")->value(), 600.0);
+    Combo("q_comBoxColor")->setCurrentIndex(7);
+    W<QPushButton>("Btn_SaveParam")->click();
+    _BOARD_SETTING expected = AsSaved(seed, 3);
+    expected.nColorNum = 8;
+    QCOMPARE(Bytes(LastBlob("SetBoardSetting")), Bytes(&expected, sizeof expected));
+    QCOMPARE(jpsim::journal("SetBoardData").size(), size_t(1));
+    QCOMPARE(W<QLabel>("q_lbTips")->text(), QString::fromLatin1(kSaved));
 }
 
 void TestFactoryPage::refusedWriteShowsTheBoardsRecord_data()
@@ -588,45 +722,82 @@ void TestFactoryPage::printResolutionZeroIsRefused()
     QCOMPARE(Messages(), QStringList());
 }
 
+// How the operator changes a stored setting in the table below.
+enum StoreAction { Click, Type, ChooseModeAndSet, CallSlot };
+
 void TestFactoryPage::settingsTheFileDidNotTake_data()
 {
-    QTest::addColumn<QString>("widget");
-    QTest::addColumn<QString>("typed");   // empty: the widget is clicked
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("target"); // a widget's name, or the slot called
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("encoder") << "q_ckUseServoEncoder" << "" << "Failed to save the encoder choice!";
-    QTest::newRow("platform distance Y") << "q_sbPlatformDistanceY" << "50"
-                                         << "Failed to save the platform distance Y!";
-    QTest::newRow("colour mode") << "pushBtn_ColorMode_Set" << "" << "Failed to save the colour mode!";
+    QTest::newRow("encoder radio button") << int(Click) << "q_ckUseServoEncoder"
+                                          << "Failed to save the encoder choice!";
+    QTest::newRow("platform distance Y field") << int(Type) << "q_sbPlatformDistanceY"
+                                               << "Failed to save the platform distance Y!";
+    QTest::newRow("colour mode list and Set") << int(ChooseModeAndSet) << "pushBtn_ColorMode_Set"
+                                              << "Failed to save the colour mode!";
+    // A flag no widget of the form shows.
+    QTest::newRow("bit flag") << int(CallSlot) << "slot_NozzleStaggeredChecked"
+                              << "Failed to save the setting to printer.ini!";
 }
 
 void TestFactoryPage::settingsTheFileDidNotTake()
 {
-    QFETCH(QString, widget);
-    QFETCH(QString, typed);
+    QFETCH(int, action);
+    QFETCH(QString, target);
     QFETCH(QString, message);
 
+    // File and board agree on the encoder: grating.
     QPrinterCfgParam* store = m_program->store();
     QVERIFY(store->set_FlatSpaceY(1.5));
-    SeedBoard(SeedSetting(), SeedData());
+    QVERIFY(store->set_m_nEncoder(1));
+    QVERIFY(store->set_CurrentColorMode(0));
+    QVERIFY(store->set_m_nBitFlag(0));
+    const _BOARD_SETTING seed = SeedSetting();
+    SeedBoard(seed, SeedData());
     QVERIFY(StartPage() != 0);
-    Combo("q_comBoxColorMode")->setCurrentIndex(1);
-    // printer.ini marked read-only: the settings store's writer leaves such a file alone.
     const QString ini = PrinterIni(m_program->path());
     const QByteArray before = ReadBytes(ini);
-    QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    MakeIniReadOnly();
 
-    if (typed.isEmpty())
-        W<QAbstractButton>(widget.toLatin1().constData())->click();
-    else
-        TypeInto(Spin(widget.toLatin1().constData()), typed);
+    const QByteArray name = target.toLatin1();
+    switch (action) {
+    case Click:
+        W<QAbstractButton>(name.constData())->click();
+        break;
+    case Type:
+        TypeInto(Spin(name.constData()), "50");
+        break;
+    case ChooseModeAndSet:
+        Combo("q_comBoxColorMode")->setCurrentIndex(1);
+        W<QAbstractButton>(name.constData())->click();
+        break;
+    case CallSlot:
+        QVERIFY(QMetaObject::invokeMethod(m_page.get(), name.constData(), Q_ARG(bool, true)));
+        break;
+    }
 
     QCOMPARE(Messages(), QStringList({message}));
     QCOMPARE(W<QLabel>("q_lbColorMode")->text(), QString());
+    QCOMPARE(W<QLabel>("q_lbTips")->text(), QString());
     QCOMPARE(ReadBytes(ini), before);
-    // The box shows what the file holds: 1.5 inches.
-    QCOMPARE(Spin("q_sbPlatformDistanceY")->value(), 38.1);
+    QCOMPARE(store->get_m_nEncoder(), 1);
     QCOMPARE(store->get_FlatSpaceY(), 1.5);
+    QCOMPARE(store->get_CurrentColorMode(), 0);
+    QCOMPARE(store->get_m_nBitFlag(), 0);
+    // The widgets show what the file holds.
+    QVERIFY(W<QRadioButton>("q_ckUseGrateEncoder")->isChecked());
+    QVERIFY(!W<QRadioButton>("q_ckUseServoEncoder")->isChecked());
+    QCOMPARE(Spin("q_sbPlatformDistanceY")->value(), 38.1);
+    QCOMPARE(Combo("q_comBoxColorMode")->currentIndex(), 0);
+    QVERIFY(jpsim::journal("SetBoardSetting").empty());
+
+    // Save sends the board the encoder the file holds, and the rest as the board had it.
+    W<QPushButton>("Btn_SaveParam")->click();
+    const _BOARD_SETTING expected = AsSaved(seed, 3);
+    QCOMPARE(Bytes(LastBlob("SetBoardSetting")), Bytes(&expected, sizeof expected));
+    QCOMPARE(Messages(), QStringList({message}));
 }
 
 void TestFactoryPage::withoutSettingsStore()

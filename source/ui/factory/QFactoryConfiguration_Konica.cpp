@@ -72,35 +72,42 @@ QFactoryConfiguration_Konica::~QFactoryConfiguration_Konica()
 
 int QFactoryConfiguration_Konica::Initialize()
 {
+    // Records of an earlier set-up are never written: this one reads them again or holds none.
+    m_boardSetting.reset();
+    m_boardData.reset();
+
     // 0 is this page's failure.
     if (m_setup.Acquire() != 0)
         return 0;
     const PageSetup::Refill refill(m_setup);
-
-    m_boardSetting.emplace();
-    m_boardData.emplace();
+    m_setup.OnUnsaved([this] { ShowStoredSettings(); },
+                      [this](const QString& text) { emit signal_ErrorMessage(2, text, QString()); });
 
     // A record that could not be read is never written back (see below).
-    const bool bDataRead = BoardDataRecord::Read(*m_boardData);
+    _BOARD_DATA boardData{};
+    const bool bDataRead = BoardDataRecord::Read(boardData);
     if (!bDataRead)
         emit signal_ErrorMessage(2, tr("Failed to read board data!"), QString());
-    const bool bSettingRead = GetBoardSetting(&*m_boardSetting) != 0;
+    _BOARD_SETTING boardSetting{};
+    const bool bSettingRead = GetBoardSetting(&boardSetting) != 0;
     if (!bSettingRead)
         emit signal_ErrorMessage(2, tr("Failed to read board setting!"), QString());
 
-    ApplyFixedBytes(*m_boardSetting);
+    ApplyFixedBytes(boardSetting);
 
     const double dUnit = m_setup.ShownPerInch();
     m_ui.q_sbWidth->setRange(0, kMaxWidthShown);
     // Whole dots per inch.
     m_ui.q_sbPrintResolution->setDecimals(0);
     m_ui.q_sbPrintResolution->setRange(0, kMaxPrintResolution);
-    ShowFactorySettings();
+    ShowFactorySettings(boardSetting);
 
     if (m_setup.Store()->get_PrinterType() == 1) {
         m_ui.q_lbPlatformYDis->hide();
         m_ui.q_sbPlatformDistanceY->hide();
-        m_setup.Store()->set_FlatSpaceY(0);
+        // A file that already holds 0 needs no write, nor an alarm when it cannot be written.
+        if (m_setup.Store()->get_FlatSpaceY() != 0)
+            m_setup.Saved(m_setup.Store()->set_FlatSpaceY(0), tr("Failed to save the platform distance Y!"));
     }
 
     m_ui.q_sbFireFreq->setRange(0, kMaxFireFreq);
@@ -140,10 +147,15 @@ int QFactoryConfiguration_Konica::Initialize()
         m_ui.q_comBoxLarge->setCurrentIndex(GrayLevelIndex(grayMap[3]));
     }
 
-    // Without both records, or without a print resolution to turn dots into lengths, the record
-    // fields and Save stay unconnected.
-    if (!bDataRead || !bSettingRead || m_boardSetting->nPrintResolution == 0)
+    // Without both records, or without a print resolution to turn dots into lengths, the page
+    // holds no record, so the record fields and Save write nothing; a first set-up leaves them
+    // unconnected as well. What an earlier set-up showed of the records goes.
+    if (!bDataRead || !bSettingRead || boardSetting.nPrintResolution == 0) {
+        ClearRecordFields();
         return 0;
+    }
+    m_boardSetting = boardSetting;
+    m_boardData = boardData;
 
     m_ui.q_sbPlatformDistanceX->setRange(0, kMaxPlatformInches * dUnit);
     m_ui.q_sbPlatformDistanceY->setRange(0, kMaxPlatformInches * dUnit);
@@ -151,8 +163,8 @@ int QFactoryConfiguration_Konica::Initialize()
     m_ui.q_sbYResolution->setRange(0, kMaxYResolution);
     m_ui.q_sbOriginEndBufferDistance->setRange(0, kMaxBufferInches * dUnit);
     m_ui.q_sbEndBufferDistance->setRange(0, kMaxBufferInches * dUnit);
-    ShowExtendedSettings();
-    ShowBoardData();
+    ShowExtendedSettings(*m_boardSetting);
+    ShowBoardData(*m_boardData);
 
     m_setup.ConnectOnce([this] { ConnectRecordFields(); }, kRecordFieldsStep);
 
@@ -205,9 +217,8 @@ void QFactoryConfiguration_Konica::DeInitialize()
     m_boardData.reset();
 }
 
-void QFactoryConfiguration_Konica::ShowFactorySettings()
+void QFactoryConfiguration_Konica::ShowFactorySettings(const _BOARD_SETTING& setting)
 {
-    const _BOARD_SETTING& setting = *m_boardSetting;
     const bool bGrating = setting.nEncoder != 0;
     {
         const QSignalBlocker b1(m_ui.q_ckUseGrateEncoder), b2(m_ui.q_ckUseServoEncoder);
@@ -239,9 +250,8 @@ void QFactoryConfiguration_Konica::ShowFactorySettings()
     m_fields.Fill(m_ui.q_sbPrintResolution, setting.nPrintResolution);
 }
 
-void QFactoryConfiguration_Konica::ShowExtendedSettings()
+void QFactoryConfiguration_Konica::ShowExtendedSettings(const _BOARD_SETTING& setting)
 {
-    const _BOARD_SETTING& setting = *m_boardSetting;
     const double dResolution = setting.nPrintResolution;
     const double dUnit = m_setup.ShownPerInch();
     if (dResolution > 0) {
@@ -273,9 +283,33 @@ void QFactoryConfiguration_Konica::ShowExtendedSettings()
     }
 }
 
-void QFactoryConfiguration_Konica::ShowBoardData()
+void QFactoryConfiguration_Konica::ShowBoardData(const _BOARD_DATA& record)
 {
-    m_fields.Fill(m_ui.q_sbYResolution, m_boardData->nYResolution);
+    m_fields.Fill(m_ui.q_sbYResolution, record.nYResolution);
+}
+
+void QFactoryConfiguration_Konica::ClearRecordFields()
+{
+    ShowExtendedSettings(_BOARD_SETTING{});
+    ShowBoardData(_BOARD_DATA{});
+    for (QDoubleSpinBox* pBox : {m_ui.q_sbPlatformDistanceX, m_ui.q_sbPlatformDistanceY,
+                                 m_ui.q_sbOriginEndBufferDistance, m_ui.q_sbEndBufferDistance})
+        m_fields.Fill(pBox, 0);
+}
+
+void QFactoryConfiguration_Konica::ShowStoredSettings()
+{
+    QPrinterCfgParam* pStore = m_setup.Store();
+    if (m_boardSetting) {
+        // Save sends the encoder the radio buttons show.
+        const bool bGrating = pStore->get_m_nEncoder() != 0;
+        if ((m_boardSetting->nEncoder != 0) != bGrating)
+            m_boardSetting->nEncoder = bGrating ? 1 : 0;
+        m_ui.q_ckUseGrateEncoder->setChecked(bGrating);
+        m_ui.q_ckUseServoEncoder->setChecked(!bGrating);
+        m_fields.Fill(m_ui.q_sbPlatformDistanceY, pStore->get_FlatSpaceY() * m_setup.ShownPerInch());
+    }
+    m_ui.q_comBoxColorMode->setCurrentIndex(pStore->get_CurrentColorMode());
 }
 
 bool QFactoryConfiguration_Konica::FieldValue(QDoubleSpinBox* pBox, double dScale, double dMin, double dMax,
@@ -320,28 +354,29 @@ void QFactoryConfiguration_Konica::SetFlag(unsigned int unFlag, bool bChecked)
         m_boardSetting->unFlags &= ~unFlag;
 }
 
-void QFactoryConfiguration_Konica::slot_UseGrateEncoderChecked(bool)
+void QFactoryConfiguration_Konica::ChooseEncoder(std::uint8_t ucEncoder)
 {
     if (!m_boardSetting)
         return;
-    m_boardSetting->nEncoder = 1;
-    if (!m_setup.Store()->set_m_nEncoder(1))
-        emit signal_ErrorMessage(2, tr("Failed to save the encoder choice!"), QString());
+    // The board gets the choice only once printer.ini holds it, so the two agree.
+    if (m_setup.Saved(m_setup.Store()->set_m_nEncoder(ucEncoder), tr("Failed to save the encoder choice!")))
+        m_boardSetting->nEncoder = ucEncoder;
+}
+
+void QFactoryConfiguration_Konica::slot_UseGrateEncoderChecked(bool)
+{
+    ChooseEncoder(1);
 }
 
 void QFactoryConfiguration_Konica::slot_UseServoEncoderChecked(bool)
 {
-    if (!m_boardSetting)
-        return;
-    m_boardSetting->nEncoder = 0;
-    if (!m_setup.Store()->set_m_nEncoder(0))
-        emit signal_ErrorMessage(2, tr("Failed to save the encoder choice!"), QString());
+    ChooseEncoder(0);
 }
 
 void QFactoryConfiguration_Konica::SetBitFlag(int nValue)
 {
     if (m_setup.IsSetUp())
-        m_setup.Store()->set_m_nBitFlag(nValue);
+        m_setup.Saved(m_setup.Store()->set_m_nBitFlag(nValue));
 }
 
 void QFactoryConfiguration_Konica::slot_WhiteInkOnTheRrightChecked(bool) {}
@@ -473,15 +508,10 @@ void QFactoryConfiguration_Konica::slot_SavePlatformDistanceY()
     QDoubleSpinBox* pBox = m_ui.q_sbPlatformDistanceY;
     if (!m_boardSetting || !m_fields.Changed(pBox))
         return;
-    const double dStored = m_setup.Store()->get_FlatSpaceY();
     const double dInches = pBox->value() / m_setup.ShownPerInch();
-    if (dInches != dStored && !m_setup.Store()->set_FlatSpaceY(dInches)) {
-        // The store keeps what the file holds, and the box shows it again.
-        m_setup.Store()->set_FlatSpaceY(dStored);
-        m_fields.Refuse(pBox);
-        emit signal_ErrorMessage(2, tr("Failed to save the platform distance Y!"), QString());
+    if (dInches != m_setup.Store()->get_FlatSpaceY()
+        && !m_setup.Saved(m_setup.Store()->set_FlatSpaceY(dInches), tr("Failed to save the platform distance Y!")))
         return;
-    }
     m_fields.Accept(pBox);
 }
 
@@ -545,15 +575,15 @@ void QFactoryConfiguration_Konica::Slot_SaveParam()
 
     // Whether written or refused, the page now shows the record the board holds.
     *m_boardData = boardData;
-    ShowBoardData();
+    ShowBoardData(*m_boardData);
 
     if (!bSettingSaved) {
         _BOARD_SETTING setting{};
         if (GetBoardSetting(&setting) != 0) {
             ApplyFixedBytes(setting);
             *m_boardSetting = setting;
-            ShowFactorySettings();
-            ShowExtendedSettings();
+            ShowFactorySettings(*m_boardSetting);
+            ShowExtendedSettings(*m_boardSetting);
         }
     }
 
@@ -620,9 +650,8 @@ void QFactoryConfiguration_Konica::Slot_SetColorMode()
     // An empty list has no mode to choose.
     if (!m_setup.IsSetUp() || nMode < 0)
         return;
-    if (!m_setup.Store()->set_CurrentColorMode(nMode)) {
+    if (!m_setup.Saved(m_setup.Store()->set_CurrentColorMode(nMode), tr("Failed to save the colour mode!"))) {
         m_ui.q_lbColorMode->clear();
-        emit signal_ErrorMessage(2, tr("Failed to save the colour mode!"), QString());
         return;
     }
     m_ui.q_lbColorMode->setText(tr("Restart software,please!"));

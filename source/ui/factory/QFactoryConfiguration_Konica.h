@@ -9,6 +9,7 @@
 
 #include <JobPrintRecords.h>
 
+#include <cstdint>
 #include <optional>
 
 class QDoubleSpinBox;
@@ -26,8 +27,9 @@ public:
 
     // Non-zero when ready (the result of reading the gray map). 0 when the settings store cannot be
     // had (the page stays disabled), when either board record cannot be read or holds no print
-    // resolution (the record fields stay unconnected, so Save writes nothing), or when the gray map
-    // cannot be read; each failure but a zero print resolution says so at level 2.
+    // resolution (the page then holds no record, also none of an earlier set-up, so Save and the
+    // record fields write nothing), or when the gray map cannot be read; each failure but a zero
+    // print resolution says so at level 2.
     int Initialize();
     // Gives the store back and frees the records; safe to call twice.
     void DeInitialize();
@@ -98,9 +100,14 @@ private:
 
     // The two halves of the board-setting display (before and after the print-resolution check),
     // and the board-data field; each fills its widgets with their signals blocked.
-    void ShowFactorySettings();
-    void ShowExtendedSettings();
-    void ShowBoardData();
+    void ShowFactorySettings(const _BOARD_SETTING& setting);
+    void ShowExtendedSettings(const _BOARD_SETTING& setting);
+    void ShowBoardData(const _BOARD_DATA& record);
+    // The fields shown only with both records, as the form has them before any record was read.
+    void ClearRecordFields();
+    // The encoder, the platform distance Y and the colour mode as printer.ini holds them.
+    void ShowStoredSettings();
+    void ChooseEncoder(std::uint8_t ucEncoder);
 
     // A changed box value times dScale, rounded, into *pField; false when unchanged, or when the
     // field cannot hold it (dMin..dMax), which puts the box's last value back.
@@ -112,7 +119,9 @@ private:
 
     Ui_tab_factoryConfiguration_Konica m_ui;
     PageSetup m_setup{this};
-    std::optional<_BOARD_SETTING> m_boardSetting;   // held once set-up has run
+    // Held only while the last set-up read both with a print resolution: the record fields and
+    // Save write nothing without them.
+    std::optional<_BOARD_SETTING> m_boardSetting;
     std::optional<_BOARD_DATA> m_boardData;
     NumberFields m_fields;
 };
