@@ -52,6 +52,7 @@ private slots:
     void totalLength_data();
     void totalLength();
     void addedLength();
+    void addedLengthTheFileDidNotTake();
     void switchPrinter();
     void switchPastCommentsOrSecondEntry_data();
     void switchPastCommentsOrSecondEntry();
@@ -303,6 +304,28 @@ void TestInformationPrinterList::addedLength()
     rig.page()->slot_UpdateTotalPrintedLength(0.5);
     QCOMPARE(rig.program().store()->get_totalprintedlength(), 13.0);
     QCOMPARE(rig.label("q_lbTotalPrintedLen")->text(), QStringLiteral("13m"));
+}
+
+// printer.ini made read-only: the total stays the file's, on the page too, and one alarm says so.
+void TestInformationPrinterList::addedLengthTheFileDidNotTake()
+{
+    InformationRig rig;
+    QVERIFY(rig.ok());
+    QVERIFY(rig.program().store()->set_totalprintedlength(10.0));
+    QCOMPARE(rig.initialize(), 0);
+    const QString ini = rig.file("ini/Model06/printer.ini");
+    const QByteArray before = ReadBytes(ini);
+    QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QSignalSpy alarms(rig.page(), kErrorSignal);
+
+    rig.page()->slot_UpdateTotalPrintedLength(2.5);
+
+    QCOMPARE(alarms.size(), 1);
+    QCOMPARE(alarms[0][0].toInt(), 2);
+    QCOMPARE(alarms[0][1].toString(), QStringLiteral("Failed to save the setting to printer.ini!"));
+    QCOMPARE(rig.label("q_lbTotalPrintedLen")->text(), QStringLiteral("10m"));
+    QCOMPARE(rig.program().store()->get_totalprintedlength(), 10.0);
+    QCOMPARE(ReadBytes(ini), before);
 }
 
 void TestInformationPrinterList::switchPrinter()

@@ -62,6 +62,8 @@ private slots:
     void moveLength();
     void unchangedFieldsStoreNothing();
     void speedLevels();
+    void settingsTheFileDidNotTake_data();
+    void settingsTheFileDidNotTake();
 
     void inkSupplyOvertime();
     void inkSupplyOvertimeReadFails();
@@ -363,6 +365,93 @@ void TestMachineControl::speedLevels()
     QCOMPARE(IniValue(ini, "SMoveSetting", "nYMoveSpeed"), QStringLiteral("4"));
     child<QSpinBox>("q_sbCarHeightSpeed")->setValue(1);
     QCOMPARE(IniValue(ReadBytes(m_rig->iniPath()), "SMoveSetting", "nZMoveSpeed"), QStringLiteral("1"));
+}
+
+void TestMachineControl::settingsTheFileDidNotTake_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("move");     // the button of a move that uses the value
+
+    // Carriage and belt share one level, kept in two keys.
+    QTest::newRow("move speed level, two keys") << "q_sbMoveSpeedLevel" << "2" << "q_btBack";
+    QTest::newRow("lift speed level") << "q_sbCarHeightSpeed" << "2" << "q_btMoveup";
+    QTest::newRow("lift length, spin box") << "q_sbMoveLen" << "2.4" << "q_btMovedown";
+    QTest::newRow("move length, line edit") << "q_lnMoveLength" << "7.5" << "q_btLeft";
+    // In a group the page hides and keeps disabled: set through its public slot.
+    QTest::newRow("medium thickness, line edit") << "q_editMediumThickness" << "3" << "";
+}
+
+// printer.ini made read-only after set-up: a value typed into a field is kept nowhere, the field
+// shows the file's value again, one alarm says so, and the next move runs as before.
+void TestMachineControl::settingsTheFileDidNotTake()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, move);
+
+    start();
+    QCOMPARE(m_nInit, 1);
+    auto* widget = child<QWidget>(qPrintable(field));
+    const auto shown = [widget] {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            return edit->text();
+        return qobject_cast<QAbstractSpinBox*>(widget)->text();
+    };
+    const QString before = shown();
+
+    // The move as it runs with what the file holds.
+    std::vector<long long> moved;
+    if (!move.isEmpty()) {
+        jpsim::clearJournal();
+        QTest::mouseClick(child<QPushButton>(qPrintable(move)), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(int(Calls("MoveCmd").size()), 1, kEventWaitMs);
+        moved = Calls("MoveCmd")[0].ints;
+        jpsim::advance(3000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->peek(), int(Spooler::eState_Idle), kEventWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->answers.size(), 1, kEventWaitMs);
+    }
+
+    const QString ini = m_rig->iniPath();
+    const QByteArray file = ReadBytes(ini);
+    const double thickness = m_rig->store()->get_fPaperThick();
+    const double liftLength = m_rig->store()->get_ZMoveLength();
+    const double moveLength = m_rig->store()->get_MoveLength();
+    const int speeds[] = {m_rig->store()->get_nXMoveSpeed(), m_rig->store()->get_nYMoveSpeed(),
+                          m_rig->store()->get_nZMoveSpeed()};
+    QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    m_texts.clear();
+
+    const bool reachable = widget->isEnabled();
+    if (reachable) {
+        TypeInto(widget, typed);
+    } else {
+        qobject_cast<QLineEdit*>(widget)->setText(typed);
+        m_page->slot_PaperThickChanged();
+    }
+
+    QCOMPARE(m_texts, (QVector<QPair<int, QString>>{qMakePair(2, QStringLiteral("Failed to save the setting to printer.ini!"))}));
+    QCOMPARE(ReadBytes(ini), file);
+    QCOMPARE(shown(), before);
+    QCOMPARE(m_rig->store()->get_fPaperThick(), thickness);
+    QCOMPARE(m_rig->store()->get_ZMoveLength(), liftLength);
+    QCOMPARE(m_rig->store()->get_MoveLength(), moveLength);
+    QCOMPARE(m_rig->store()->get_nXMoveSpeed(), speeds[0]);
+    QCOMPARE(m_rig->store()->get_nYMoveSpeed(), speeds[1]);
+    QCOMPARE(m_rig->store()->get_nZMoveSpeed(), speeds[2]);
+    // Leaving the field again after the alarm changes nothing and says nothing more.
+    if (reachable) {
+        QVERIFY(TabThrough(widget));
+        QCOMPARE(m_texts.size(), 1);
+        QCOMPARE(shown(), before);
+    }
+
+    if (!move.isEmpty()) {
+        jpsim::clearJournal();
+        QTest::mouseClick(child<QPushButton>(qPrintable(move)), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(int(Calls("MoveCmd").size()), 1, kEventWaitMs);
+        QCOMPARE(Calls("MoveCmd")[0].ints, moved);
+    }
 }
 
 void TestMachineControl::inkSupplyOvertime()

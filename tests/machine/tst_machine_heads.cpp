@@ -102,6 +102,8 @@ private slots:
     void tables();
     void cells_data();
     void cells();
+    void cellsTheFileDidNotTake_data();
+    void cellsTheFileDidNotTake();
     void voltagesReachTheBoard();
     void voltageRead_data();
     void voltageRead();
@@ -146,6 +148,11 @@ void TestMachineHeads::start(const std::function<QByteArray(const QByteArray&)>&
             || id == WB_CMD_READ_HEAD_INFO || id == WB_CMD_WRITE_WAVE;
     });
     m_nInit = m_page->Initialize();
+    // The page in view; the form's own central widget, which holds the message panel the user
+    // log writes to, stays with the window.
+    QWidget* form = m_rig->window()->takeCentralWidget();
+    form->setParent(m_rig->window());
+    form->hide();
     m_rig->window()->setCentralWidget(m_page);
     m_rig->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_rig->window()));
@@ -276,6 +283,66 @@ void TestMachineHeads::cells()
         QCOMPARE(after, before);
     else
         QCOMPARE(IniValue(after, key), stored);
+}
+
+void TestMachineHeads::cellsTheFileDidNotTake_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("write"); // the button that sends the stored values to the board
+
+    QTest::newRow("set temperature") << "temperature" << 1 << 2 << "40" << "q_btnWriteTemp";
+    QTest::newRow("adjust voltage") << "voltage" << 0 << 1 << "1.5" << "q_btnWriteVoltage";
+}
+
+// printer.ini made read-only after set-up: a typed cell is kept nowhere, shows the file's value
+// again, one alarm says so, and writing the heads sends the board what the file holds.
+void TestMachineHeads::cellsTheFileDidNotTake()
+{
+    QFETCH(QString, table);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, write);
+
+    start();
+    QCOMPARE(m_nInit, 0);
+    QVector<QPair<int, QString>> alarms;
+    connect(m_page, &QHeadparameter_Konica::signal_ErrorMessage, this,
+            [&alarms](int level, QString text, QString) { alarms << qMakePair(level, text); });
+    const bool temperature = table == "temperature";
+    QTableWidget* t = temperature ? temperatureTable() : voltageTable();
+    QLabel* result = label(temperature ? "q_lbTemperature" : "q_lbVoltage");
+    const QString shown = Cell(t, row, column);
+    const QString said = result->text();
+    QPrinterCfgParam* store = m_rig->store();
+    const double stored = temperature ? store->get_cTemperatureSet(column) : store->get_cVoltage(column);
+    QVERIFY(shown != QString::number(typed.toDouble(), 'f', 1));
+    const QString ini = m_rig->iniPath();
+    const QByteArray before = ReadBytes(ini);
+    QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+    QVERIFY(TypeInCell(t, row, column, typed));
+
+    QCOMPARE(alarms, (QVector<QPair<int, QString>>{qMakePair(2, QStringLiteral("Failed to save the setting to printer.ini!"))}));
+    QVERIFY(m_rig->logged(QStringLiteral("Failed to save the setting to printer.ini!")));
+    QCOMPARE(result->text(), said);
+    QCOMPARE(Cell(t, row, column), shown);
+    QCOMPARE(temperature ? store->get_cTemperatureSet(column) : store->get_cVoltage(column), stored);
+    QCOMPARE(ReadBytes(ini), before);
+
+    jpsim::clearJournal();
+    click(qPrintable(write));
+    QTRY_COMPARE_WITH_TIMEOUT(result->text(),
+                              temperature ? QStringLiteral("Temperature writing is successfully.")
+                                          : QStringLiteral("Voltage writing is successfully."),
+                              kEventWaitMs);
+    QCOMPARE(int(Calls("SetRealTimeInfo2").size()), 1);
+    const _REALTIME_INFO head = jpsim::heads()[size_t(column)];
+    QCOMPARE(double(temperature ? head.fSetTemperature : head.fAdjustVoltage[row]), stored);
+    QCOMPARE(alarms.size(), 1);
 }
 
 void TestMachineHeads::voltagesReachTheBoard()

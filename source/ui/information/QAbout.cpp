@@ -131,7 +131,9 @@ int QAbout::Initialize()
     });
 
     m_nSystemOfUnit = m_setup.Store()->get_systemofunit();
-    ui.q_lbTotalPrintedLen->setText(LengthText(m_setup.Store()->get_totalprintedlength(), 0));
+    ShowTotalPrintedLength();
+    m_setup.OnUnsaved([this] { ShowTotalPrintedLength(); },
+                      [this](const QString& strText) { emit signal_ErrorMessage(2, strText, QString()); });
     return 0;
 }
 
@@ -227,12 +229,17 @@ QString QAbout::LengthText(double metres, int decimals) const
     return bFeet ? tr("%1feet").arg(number) : tr("%1m").arg(number);
 }
 
+void QAbout::ShowTotalPrintedLength()
+{
+    ui.q_lbTotalPrintedLen->setText(LengthText(m_setup.Store()->get_totalprintedlength(), 0));
+}
+
 void QAbout::slot_UpdateTotalPrintedLength(double value)
 {
     if (!m_setup.IsSetUp())
         return;
-    m_setup.Store()->set_totalprintedlength(m_setup.Store()->get_totalprintedlength() + value);
-    ui.q_lbTotalPrintedLen->setText(LengthText(m_setup.Store()->get_totalprintedlength(), 0));
+    if (m_setup.Saved(m_setup.Store()->set_totalprintedlength(m_setup.Store()->get_totalprintedlength() + value)))
+        ShowTotalPrintedLength();
 }
 
 void QAbout::slot_InchAndMMChanged()

@@ -79,6 +79,8 @@ public slots:
 
 private:
     QString LengthText(double metres, int decimals) const;
+    // The stored total, in whole metres or feet.
+    void ShowTotalPrintedLength();
     void AppendAlarmRow(const QString& no, const QString& date, const QString& time, const QString& contents);
     void CloseAlarmLog();
     void BindAlarmStream();

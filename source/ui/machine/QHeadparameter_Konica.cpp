@@ -98,6 +98,8 @@ int QHeadparameter_Konica::Initialize()
         }
     }
 
+    m_setup.OnUnsaved([this] { ShowSetTemperatures(); },
+                      [this](const QString& strText) { emit signal_ErrorMessage(2, strText, QString()); });
     const PageSetup::Refill refill(m_setup);
     InitTemperatureTable();
     InitVoltageTable();
@@ -162,11 +164,17 @@ int QHeadparameter_Konica::InitTemperatureTable()
         pTable->setColumnWidth(c, kColumnWidth);
         headers << ColumnHeader(c, heads[size_t(c)]);
         pTable->setItem(0, c, NewCell(BoardValueText(double(heads[size_t(c)].fCurTemperature)), false));
-        if (c < kSetTemperatureEntries)
-            pTable->setItem(1, c, NewCell(OneDecimal(m_setup.Store()->get_cTemperatureSet(c))));
     }
     pTable->setHorizontalHeaderLabels(headers);
+    ShowSetTemperatures();
     return 0;
+}
+
+void QHeadparameter_Konica::ShowSetTemperatures()
+{
+    const int nCount = std::min({m_nHeadNum, ui.q_tableTemperature->columnCount(), int(kSetTemperatureEntries)});
+    for (int c = 0; c < nCount; ++c)
+        SetCellText(ui.q_tableTemperature, 1, c, OneDecimal(m_setup.Store()->get_cTemperatureSet(c)));
 }
 
 int QHeadparameter_Konica::InitVoltageTable()
@@ -214,7 +222,7 @@ void QHeadparameter_Konica::slot_RefreshHeadUI()
 }
 
 void QHeadparameter_Konica::CheckEditedCell(QTableWidget* pTable, int nRow, int nColumn, double dOld, double dMin,
-                                            double dMax, const std::function<void(double)>& store)
+                                            double dMax, const std::function<bool(double)>& store)
 {
     QTableWidgetItem* pItem = pTable->item(nRow, nColumn);
     const QString strText = pItem ? pItem->text() : QString();
@@ -226,8 +234,11 @@ void QHeadparameter_Konica::CheckEditedCell(QTableWidget* pTable, int nRow, int 
     }
     SetCellText(pTable, nRow, nColumn, OneDecimal(dValue));
     // A value typed as it was shown is no change.
-    if (NumberFields::Rounded(dValue, 1) != NumberFields::Rounded(dOld, 1))
-        store(dValue);
+    if (NumberFields::Rounded(dValue, 1) == NumberFields::Rounded(dOld, 1))
+        return;
+    // A value printer.ini did not take is shown no longer: the store kept dOld.
+    if (!m_setup.Saved(store(dValue)))
+        SetCellText(pTable, nRow, nColumn, OneDecimal(dOld));
 }
 
 void QHeadparameter_Konica::slot_HeadTemperatureChanged(int nRow, int nColumn)
@@ -236,7 +247,7 @@ void QHeadparameter_Konica::slot_HeadTemperatureChanged(int nRow, int nColumn)
         return;
     CheckEditedCell(ui.q_tableTemperature, nRow, nColumn, m_setup.Store()->get_cTemperatureSet(nColumn),
                     m_setup.Store()->get_MinTemperature(), m_setup.Store()->get_MaxTemperature(),
-                    [this, nColumn](double dValue) { m_setup.Store()->set_cTemperatureSet(nColumn, dValue); });
+                    [this, nColumn](double dValue) { return m_setup.Store()->set_cTemperatureSet(nColumn, dValue); });
 }
 
 void QHeadparameter_Konica::slot_HeadVoltageChanged(int nRow, int nColumn)
@@ -250,7 +261,7 @@ void QHeadparameter_Konica::slot_HeadVoltageChanged(int nRow, int nColumn)
         return;
     CheckEditedCell(ui.q_tableVoltage, nRow, nColumn, m_setup.Store()->get_cVoltage(nIndex),
                     m_setup.Store()->get_MinVoltage(), m_setup.Store()->get_MaxVoltage(),
-                    [this, nIndex](double dValue) { m_setup.Store()->set_cVoltage(nIndex, dValue); });
+                    [this, nIndex](double dValue) { return m_setup.Store()->set_cVoltage(nIndex, dValue); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,7 +16,8 @@ class _stuTransParam;
 // The Print Heads tab: the heads' current and set temperatures and their adjust and base
 // voltages in two tables built from the board's real-time records, the set temperatures and
 // adjust voltages kept in the settings store, and the head commands and waveform download
-// through the engine, whose results the page shows in its own labels. GUI thread only.
+// through the engine, whose results the page shows in its own labels. A cell printer.ini did not
+// take is an alarm through signal_ErrorMessage, as the page's other alarms. GUI thread only.
 //
 // With k = PieceOfHead, a head's column holds its k adjust voltages, then its k base voltages.
 // Adjust voltages are kept at cVoltage[head x k + channel], the layout the engine writes to the
@@ -70,9 +71,12 @@ private:
     int StoredHeadCount() const;
     // Channels per head, 1 to 4.
     int PiecesPerHead() const;
-    // Checks an edited cell against [dMin, dMax]; stores it through store() when it changed.
+    // Checks an edited cell against [dMin, dMax]; stores it through store() when it changed. A
+    // value out of range, or one store() could not keep, puts dOld back.
     void CheckEditedCell(QTableWidget* pTable, int nRow, int nColumn, double dOld, double dMin, double dMax,
-                         const std::function<void(double)>& store);
+                         const std::function<bool(double)>& store);
+    // Puts the stored set temperatures into the temperature table's cells of the heads it shows.
+    void ShowSetTemperatures();
 
     PageSetup m_setup{this};
     QErrorString* m_pErrorString = nullptr;

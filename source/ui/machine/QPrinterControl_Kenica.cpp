@@ -64,14 +64,9 @@ int QPrinterControl_Kenica::Initialize()
 
     ui.q_sbMoveSpeedLevel->setRange(1, kMoveSpeedMax);
     ui.q_sbCarHeightSpeed->setRange(1, kLiftSpeedMax);
-
-    m_fields.Fill(ui.q_sbMoveSpeedLevel, m_setup.Store()->get_nXMoveSpeed());
-    m_fields.Fill(ui.q_sbCarHeightSpeed, m_setup.Store()->get_nZMoveSpeed());
-    m_fields.Fill(ui.q_sbMoveLen, m_setup.Store()->get_ZMoveLength());
-    const double dMoveLength = m_setup.Store()->get_MoveLength();
-    m_fields.Fill(ui.q_lnMoveLength, LengthText(dMoveLength), dMoveLength, kLengthDecimals);
-    const double dThickness = m_setup.Store()->get_fPaperThick() * kMmPerInch;
-    m_fields.Fill(ui.q_editMediumThickness, LengthText(dThickness), dThickness, kLengthDecimals);
+    ShowStoredSettings();
+    m_setup.OnUnsaved([this] { ShowStoredSettings(); },
+                      [this](const QString& strText) { emit signal_ErrorMessage(2, strText, QString()); });
 
     if (!m_pUpgradeDlg) {
         // Top-level, as a window of its own.
@@ -83,6 +78,18 @@ int QPrinterControl_Kenica::Initialize()
 
     ui.groupBox_MeasureWidth->hide();
     return bRecordRead ? 1 : 0;
+}
+
+void QPrinterControl_Kenica::ShowStoredSettings()
+{
+    const QPrinterCfgParam* pStore = m_setup.Store();
+    m_fields.Fill(ui.q_sbMoveSpeedLevel, pStore->get_nXMoveSpeed());
+    m_fields.Fill(ui.q_sbCarHeightSpeed, pStore->get_nZMoveSpeed());
+    m_fields.Fill(ui.q_sbMoveLen, pStore->get_ZMoveLength());
+    const double dMoveLength = pStore->get_MoveLength();
+    m_fields.Fill(ui.q_lnMoveLength, LengthText(dMoveLength), dMoveLength, kLengthDecimals);
+    const double dThickness = pStore->get_fPaperThick() * kMmPerInch;
+    m_fields.Fill(ui.q_editMediumThickness, LengthText(dThickness), dThickness, kLengthDecimals);
 }
 
 void QPrinterControl_Kenica::ConnectWidgets()
@@ -246,15 +253,15 @@ void QPrinterControl_Kenica::slot_SaveMoveSpeedIndex(int nValue)
 {
     if (!m_setup.IsSetUp())
         return;
-    // Carriage and belt share one level.
-    m_setup.Store()->set_nXMoveSpeed(nValue);
-    m_setup.Store()->set_nYMoveSpeed(nValue);
+    // Carriage and belt share one level: the belt's is not stored once the carriage's was refused.
+    if (m_setup.Saved(m_setup.Store()->set_nXMoveSpeed(nValue)))
+        m_setup.Saved(m_setup.Store()->set_nYMoveSpeed(nValue));
 }
 
 void QPrinterControl_Kenica::slot_SaveCarHeightSpeedIndex(int nValue)
 {
     if (m_setup.IsSetUp())
-        m_setup.Store()->set_nZMoveSpeed(nValue);
+        m_setup.Saved(m_setup.Store()->set_nZMoveSpeed(nValue));
 }
 
 void QPrinterControl_Kenica::slot_SaveZMoveLen()
@@ -264,7 +271,7 @@ void QPrinterControl_Kenica::slot_SaveZMoveLen()
     const double dValue = ui.q_sbMoveLen->value();
     if (!m_fields.Changed(ui.q_sbMoveLen) || !FitsMovePulses(dValue, true))
         return;
-    if (m_setup.Store()->set_ZMoveLength(dValue))
+    if (m_setup.Saved(m_setup.Store()->set_ZMoveLength(dValue)))
         m_fields.Accept(ui.q_sbMoveLen);
 }
 
@@ -303,7 +310,7 @@ void QPrinterControl_Kenica::slot_MoveLengthChange()
     ui.q_lnMoveLength->setText(LengthText(dMm));
     if (!m_fields.Changed(ui.q_lnMoveLength, dMm, kLengthDecimals))
         return;
-    if (m_setup.Store()->set_MoveLength(dMm))
+    if (m_setup.Saved(m_setup.Store()->set_MoveLength(dMm)))
         m_fields.Accept(ui.q_lnMoveLength, dMm, kLengthDecimals);
 }
 
@@ -318,7 +325,7 @@ void QPrinterControl_Kenica::slot_PaperThickChanged()
     ui.q_editMediumThickness->setText(LengthText(dMm));
     if (!m_fields.Changed(ui.q_editMediumThickness, dMm, kLengthDecimals))
         return;
-    if (m_setup.Store()->set_fPaperThick(dMm / kMmPerInch))
+    if (m_setup.Saved(m_setup.Store()->set_fPaperThick(dMm / kMmPerInch)))
         m_fields.Accept(ui.q_editMediumThickness, dMm, kLengthDecimals);
 }
 

@@ -74,6 +74,8 @@ public slots:
 
 private:
     void ConnectWidgets();
+    // Fills the speed and length fields from the settings store; stores nothing.
+    void ShowStoredSettings();
     static const CommandTextTable& Texts();
     void SendCommand(int nCommandID);
     // Puts the ink-supply box back without running its slot.
