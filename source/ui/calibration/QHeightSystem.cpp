@@ -7,7 +7,6 @@
 
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTimer>
 
 #include <cmath>
 #include <utility>
@@ -48,7 +47,7 @@ int QHeightSystem::Initialize()
         ui.label_YPos->hide();
         ui.SB_YPosition->hide();
         if (m_setup.Store()->get_fMesureCoor() != 0.0)
-            Saved(m_setup.Store()->set_fMesureCoor(0.0));
+            m_setup.Saved(m_setup.Store()->set_fMesureCoor(0.0));
     }
     LoadValues();
 
@@ -62,7 +61,7 @@ int QHeightSystem::Initialize()
         w.Clicked(ui.Btn_CancelPrint, this, &H::reject);
         // A press that leaves a box stores the box's value before the button hears of it.
         for (QAbstractButton* pButton : {ui.Btn_Measure, ui.Btn_StartPrint})
-            w.Connect(pButton, &QAbstractButton::pressed, this, [this] { m_bHoldClick = m_bRefusedNow; });
+            w.Connect(pButton, &QAbstractButton::pressed, this, [this] { m_bHoldClick = m_setup.RefusedNow(); });
         const auto left = &QAbstractSpinBox::editingFinished;
         w.Connect(ui.SB_HeadtoPaper, left, this, &H::slot_HeadtoPaperChanged);
         w.Connect(ui.SB_ZSpeed, left, this, &H::slot_ZSpeedChanged);
@@ -72,16 +71,6 @@ int QHeightSystem::Initialize()
         w.Connect(ui.SB_YPosition, left, this, &H::slot_YPositionChanged);
     });
     return 0;
-}
-
-bool QHeightSystem::Saved(bool bOk)
-{
-    if (!bOk && !m_bRefusedNow) {
-        // Until the event loop runs again: the rest of the operator's action.
-        m_bRefusedNow = true;
-        QTimer::singleShot(0, this, [this] { m_bRefusedNow = false; });
-    }
-    return m_setup.Saved(bOk);
 }
 
 bool QHeightSystem::HoldClick()
@@ -177,7 +166,7 @@ void QHeightSystem::LengthChanged(Length length)
     const double dInches = pBox->value() / m_setup.ShownPerInch();
     const double dStored = StoredLength(length);
     // A refused length puts every box back, this one's memory of its filling included.
-    if ((dInches != dStored || std::isnan(dInches) || std::isnan(dStored)) && !Saved(StoreLength(length, dInches)))
+    if ((dInches != dStored || std::isnan(dInches) || std::isnan(dStored)) && !m_setup.Saved(StoreLength(length, dInches)))
         return;
     m_fields.Accept(pBox);
 }
@@ -215,7 +204,7 @@ void QHeightSystem::slot_ZSpeedChanged()
         return;
     const int nShown = ui.SB_ZSpeed->value();
     if (nShown != int(m_setup.Store()->get_fMeasureSpeedZ())
-        && !Saved(m_setup.Store()->set_fMeasureSpeedZ(double(nShown))))
+        && !m_setup.Saved(m_setup.Store()->set_fMeasureSpeedZ(double(nShown))))
         return;
     m_fields.Accept(ui.SB_ZSpeed);
 }

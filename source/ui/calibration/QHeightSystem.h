@@ -72,8 +72,6 @@ private:
     // Whether printer.ini took the length.
     bool StoreLength(Length length, double dInches);
     void LengthChanged(Length length);
-    // bOk as given, after the page set-up's handling of a refused setting.
-    bool Saved(bool bOk);
     // Whether a Measure or Print click comes with a refused setting of the same action: it is
     // dropped then.
     bool HoldClick();
@@ -85,8 +83,6 @@ private:
     // Measurements sent and not answered yet, and those cancelled before their answer.
     int m_nMeasuring = 0;
     int m_nCancelled = 0;
-    // A setting was refused since the event loop last ran.
-    bool m_bRefusedNow = false;
     // The press of the button being clicked came with a refused setting.
     bool m_bHoldClick = false;
 };

@@ -74,6 +74,7 @@ public:
     // the page's widgets silent.
     void OnUnsaved(std::function<void()> showStored, std::function<void(const QString&)> report);
     bool Saved(bool ok, const QString& text = QString()) { return m_unsaved.Saved(ok, text); }
+    bool RefusedNow() const { return m_unsaved.RefusedNow(); }
 
     // While it lives, the widgets the page listens to send nothing.
     class Refill

@@ -15,10 +15,12 @@ bool UnsavedSettings::Saved(bool ok, const QString& text)
         return true;
     if (m_showStored)
         m_showStored();
-    if (!m_reported && m_report) {
-        m_reported = true;
-        // Everything one operator action stores runs before the event loop runs again.
-        QTimer::singleShot(0, m_context, [this] { m_reported = false; });
+    if (m_refusedNow)
+        return false;
+    m_refusedNow = true;
+    // Everything one operator action stores runs before the event loop runs again.
+    QTimer::singleShot(0, m_context, [this] { m_refusedNow = false; });
+    if (m_report) {
         m_report(!text.isEmpty()
                      ? text
                      : QCoreApplication::translate("UnsavedSettings", "Failed to save the setting to printer.ini!"));

@@ -21,11 +21,13 @@ public:
     // ok as given; a false is a setting the file did not take, reported with text or a general
     // one.
     bool Saved(bool ok, const QString& text = QString());
+    // Whether the operator action now running had a setting refused.
+    bool RefusedNow() const { return m_refusedNow; }
 
 private:
     QObject* m_context;
     std::function<void()> m_showStored;
     std::function<void(const QString&)> m_report;
-    // Set from a report until the event loop runs again: one operator action, one report.
-    bool m_reported = false;
+    // Set from a refusal until the event loop runs again: one operator action, one report.
+    bool m_refusedNow = false;
 };
