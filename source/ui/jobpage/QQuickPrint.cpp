@@ -92,6 +92,9 @@ QQuickPrint::QQuickPrint(Ui_WBParvexClass* pUi, QObject* parent)
     m_actEstimatedInk = new QAction(tr("Estimated ink"), pTable);
 
     pTable->viewport()->installEventFilter(this);
+
+    m_unsaved.OnUnsaved([this] { ShowStoredSettings(); },
+                        [this](const QString& strText) { emit signal_ErrorMessage(2, strText, QString()); });
 }
 
 QQuickPrint::~QQuickPrint()
@@ -137,9 +140,9 @@ int QQuickPrint::Initialize()
         ui.q_editPagerHeader->hide();
         ui.q_ckYContinuePrint->hide();
         ui.q_chkIsReturnToYOrigin->hide();
-        m_pCfgParam->set_fYOrigin(0.0);
-        m_pCfgParam->set_bYPrintContinue(true);
-        m_pCfgParam->set_Yorg(2);
+        m_unsaved.Saved(m_pCfgParam->set_fYOrigin(0.0));
+        m_unsaved.Saved(m_pCfgParam->set_bYPrintContinue(true));
+        m_unsaved.Saved(m_pCfgParam->set_Yorg(2));
     }
     ui.q_chkCentered->hide();
 
@@ -864,7 +867,7 @@ void QQuickPrint::InitAutoDeleteCheck()
 void QQuickPrint::slot_AutoDeletePrnFiles_Checked(bool bCheck)
 {
     if (m_pCfgParam)
-        m_pCfgParam->set_autodeleteprn(bCheck ? 1 : 0);
+        m_unsaved.Saved(m_pCfgParam->set_autodeleteprn(bCheck ? 1 : 0));
 }
 
 void QQuickPrint::UpdateDimensionUnits(bool bUpdateCells)

@@ -2,6 +2,7 @@
 
 #include "NumberFields.h"
 #include "PrnFileInfo.h"
+#include "UnsavedSettings.h"
 
 #include <QList>
 #include <QObject>
@@ -372,6 +373,7 @@ private:
     QPrinterStatus* m_pPrinterStatus = nullptr;
     // What the number edits were filled with: an edit left as it was stores nothing.
     NumberFields m_fields;
+    UnsavedSettings m_unsaved {this};
     std::unique_ptr<ParvexMessage> m_pMessageDlg;
     ShowEstimatedInk* m_pEstimatedInk = nullptr;
     int m_nSystemOfUnit = 0;

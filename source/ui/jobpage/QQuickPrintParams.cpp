@@ -93,9 +93,8 @@ void QQuickPrint::FillOrigin(QLineEdit* pEdit, double dInch)
 void QQuickPrint::slot_ComBoxPassChange(int nIndex)
 {
     // An emptied combo has no pass to store.
-    if (!m_pCfgParam || nIndex < 0)
+    if (!m_pCfgParam || nIndex < 0 || !m_unsaved.Saved(m_pCfgParam->set_nPass(nIndex + 1)))
         return;
-    m_pCfgParam->set_nPass(nIndex + 1);
     FillStep();
     emit signal_CurrentPassChange(nIndex);
 }
@@ -121,7 +120,8 @@ void QQuickPrint::slot_StepChange()
         FillStep();
         return;
     }
-    m_pCfgParam->set_nPassStepArray(nIndex, nStep);
+    if (!m_unsaved.Saved(m_pCfgParam->set_nPassStepArray(nIndex, nStep)))
+        return;
     FillStep();
     emit signal_CurrentPassChange(nIndex);
 }
@@ -130,14 +130,14 @@ void QQuickPrint::slot_CarSpeedChange(int nIndex)
 {
     if (!m_pCfgParam || nIndex < 0 || nIndex > kLastSpeed || nIndex == m_pCfgParam->get_nSpeed())
         return;
-    m_pCfgParam->set_nSpeed(nIndex);
+    m_unsaved.Saved(m_pCfgParam->set_nSpeed(nIndex));
 }
 
 void QQuickPrint::slot_PrintDirectionChange(int nIdenx)
 {
     if (!m_pCfgParam || nIdenx < 0 || nIdenx > kLastDirection || nIdenx == m_pCfgParam->get_nBidirection())
         return;
-    m_pCfgParam->set_nBidirection(nIdenx);
+    m_unsaved.Saved(m_pCfgParam->set_nBidirection(nIdenx));
 }
 
 void QQuickPrint::OriginChange(QLineEdit* pEdit, double (QPrinterCfgParam::*pGet)() const,
@@ -149,7 +149,7 @@ void QQuickPrint::OriginChange(QLineEdit* pEdit, double (QPrinterCfgParam::*pGet
         return;
     if (m_fields.Changed(pEdit, dMm, kLengthDecimals)) {
         const double dInch = dMm / kMmPerInch;
-        if ((m_pCfgParam->*pSet)(dInch))
+        if (m_unsaved.Saved((m_pCfgParam->*pSet)(dInch)))
             FillOrigin(pEdit, dInch);
         return;
     }
@@ -169,28 +169,28 @@ void QQuickPrint::slot_PageHeaderChange()
 
 void QQuickPrint::slot_IsCentered(bool bChecked)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_IsCenteredPrint(bChecked);
+    if (m_pCfgParam && !m_unsaved.Saved(m_pCfgParam->set_IsCenteredPrint(bChecked)))
+        return;
     m_pUi->q_editMargin_Konica->setEnabled(!bChecked);
 }
 
 void QQuickPrint::slot_IsYContinuePrintChecked(bool bChecked)
 {
     if (m_pCfgParam)
-        m_pCfgParam->set_bYPrintContinue(bChecked);
+        m_unsaved.Saved(m_pCfgParam->set_bYPrintContinue(bChecked));
 }
 
 void QQuickPrint::slot_IsUseFileSetChecked(bool bChecked)
 {
     // The key says the opposite of the box: the printer's settings rather than the file's.
     if (m_pCfgParam)
-        m_pCfgParam->set_bUsePrinterSetting(!bChecked);
+        m_unsaved.Saved(m_pCfgParam->set_bUsePrinterSetting(!bChecked));
 }
 
 void QQuickPrint::slot_IsReturnToYOrigin(bool bChecked)
 {
     if (m_pCfgParam)
-        m_pCfgParam->set_Yorg(bChecked ? 1 : 2);
+        m_unsaved.Saved(m_pCfgParam->set_Yorg(bChecked ? 1 : 2));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -299,8 +299,9 @@ void QQuickPrint::slot_YCopyGapChange()
 
 void QQuickPrint::slot_CopyToAllJobsChecked(bool bChecked)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_copytoalljobs(bChecked ? 1 : 0);
+    // Not copied when the choice could not be kept.
+    if (m_pCfgParam && !m_unsaved.Saved(m_pCfgParam->set_copytoalljobs(bChecked ? 1 : 0)))
+        return;
     if (bChecked)
         CopySettingsToAllJobs();
 }
@@ -335,16 +336,17 @@ void QQuickPrint::CopySettingsToAllJobs()
 
 void QQuickPrint::slot_EclosionTypeChange(int nIndex)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_nFeatherType(nIndex);
+    if (m_pCfgParam && !m_unsaved.Saved(m_pCfgParam->set_nFeatherType(nIndex)))
+        return;
     emit signal_CurrentEclosionTypeChange(nIndex);
 }
 
 void QQuickPrint::slot_EclosionIntensityChange(int nIndex)
 {
     static const int kPercent[4] = {0, 33, 50, 100};
-    if (m_pCfgParam)
-        m_pCfgParam->set_nAdvanceFeatherPercent(nIndex >= 0 && nIndex < 4 ? kPercent[nIndex] : 0);
+    if (m_pCfgParam
+        && !m_unsaved.Saved(m_pCfgParam->set_nAdvanceFeatherPercent(nIndex >= 0 && nIndex < 4 ? kPercent[nIndex] : 0)))
+        return;
     emit signal_CurrentEclosionIntensityChange(nIndex);
 }
 
