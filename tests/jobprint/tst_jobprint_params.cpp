@@ -1,11 +1,13 @@
 // The job print parameters of the Quick Print tab: printer-wide settings written to
 // printer.ini at once, the pass exchange with the calibration page, the copy print of the
-// selected job written to its record and PRNfile.xml at once, and copying settings to all jobs.
+// selected job written to its record and PRNfile.xml at once, number fields left without a
+// change, and copying settings to all jobs.
 
 #include "../jobpage/JobPageRig.h"
 
 #include "IniText.h"
 #include "RewriteCounter.h"
+#include "Typing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +16,51 @@
 #include <QtTest>
 
 #include <cmath>
+#include <iterator>
+
+namespace {
+
+// A number field of the tab: what is stored before the page fills it, and two values typed in
+// each unit (millimetres, inches) with what they store. Lengths of printer.ini are kept in
+// inches, the job's gaps in millimetres; the margin and page header show millimetres in either
+// unit.
+struct NumberField
+{
+    const char* name;
+    bool inJobList; // the job's record and PRNfile.xml, else printer.ini
+    double seeded;
+    // A new value, for a length with more decimals than the field shows.
+    const char* typedFine[2];
+    double storedFine[2];
+    // A value one shown step away from the filled text.
+    const char* typedStep[2];
+    double storedStep[2];
+};
+
+const double kInch = 25.4;
+// Stored values the fields cannot show exactly: 0.3333 in is 8.46582 mm, shown 8.47mm;
+// 8.4582 mm is 0.333 in, shown 8.46mm or 0.33inch.
+const double kOrigin = 0.3333;
+const double kGap = 8.4582;
+
+const NumberField kNumberFields[] = {
+    {"margin", false, kOrigin, {"12.345", "12.345mm"}, {12.345 / kInch, 12.345 / kInch}, {"8.46", "8.46mm"},
+     {8.46 / kInch, 8.46 / kInch}},
+    {"header", false, kOrigin, {"12.345", "12.345mm"}, {12.345 / kInch, 12.345 / kInch}, {"8.46", "8.46mm"},
+     {8.46 / kInch, 8.46 / kInch}},
+    {"step", false, 1234, {"1300", "1300"}, {1300, 1300}, {"1235", "1235"}, {1235, 1235}},
+    {"XCopyNum", true, 3, {"4", "4"}, {4, 4}, {"2", "2"}, {2, 2}},
+    {"YCopyNum", true, 3, {"4", "4"}, {4, 4}, {"2", "2"}, {2, 2}},
+    {"XCopyGap", true, kGap, {"12.345", "0.4567in"}, {12.345, 0.4567 * kInch}, {"8.45", "0.34"},
+     {8.45, 0.34 * kInch}},
+    {"YCopyGap", true, kGap, {"12.345mm", "0.4567"}, {12.345, 0.4567 * kInch}, {"8.47mm", "0.32inch"},
+     {8.47, 0.32 * kInch}},
+};
+
+// What the operator does with the filled field.
+enum LeaveMode { LeftAsFilled, LeftAfterUnitSwitch, TypedFineAndLeftAgain, TypedOneStep };
+
+} // namespace
 
 class TestPrintParams : public QObject
 {
@@ -30,6 +77,8 @@ private slots:
     void copyPrint_data();
     void copyPrint();
     void copyPrintWithoutJobs();
+    void numberFieldLeft_data();
+    void numberFieldLeft();
     void copySettingsToAllJobs();
     void featheringAndPressureAlarm();
 
@@ -41,6 +90,9 @@ private:
         return IniValue(m_folder->path() + QStringLiteral("/ini/Model06/printer.ini"), QLatin1String(section),
                         QLatin1String(key));
     }
+
+    // The stored value behind a number field.
+    double StoredValue(const NumberField& field) const;
 
     ProgramFolder* m_folder = nullptr;
     JobPageRig* m_rig = nullptr;
@@ -281,6 +333,110 @@ void TestPrintParams::copyPrintWithoutJobs()
     QCOMPARE(ui.q_editXCopyNum->text(), QStringLiteral("5"));
     QCOMPARE(ui.q_editYCopyGap->text(), QStringLiteral("5mm"));
     QCOMPARE(ReadBytes(m_folder->jobListPath()), before);
+}
+
+double TestPrintParams::StoredValue(const NumberField& field) const
+{
+    const QByteArray name(field.name);
+    QPrinterCfgParam* store = m_folder->store();
+    if (name == "margin")
+        return store->get_fXOrigin();
+    if (name == "header")
+        return store->get_fYOrigin();
+    if (name == "step")
+        return store->get_nPassStepArray(store->get_nPass() - 1);
+    const _PRNFILE_INFO& job = m_rig->probe().printing().at(0);
+    return name == "XCopyNum"   ? job.XCopyNum
+           : name == "YCopyNum" ? job.YCopyNum
+           : name == "XCopyGap" ? job.XCopyGap
+                                : job.YCopyGap;
+}
+
+void TestPrintParams::numberFieldLeft_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("mode");
+
+    const char* const units[] = {"mm", "inch"};
+    const char* const modes[] = {"left as filled", "left after a unit switch", "typed and left again",
+                                 "typed one step away"};
+    for (int field = 0; field < int(std::size(kNumberFields)); ++field) {
+        for (int unit = 0; unit < 2; ++unit) {
+            for (int mode = LeftAsFilled; mode <= TypedOneStep; ++mode)
+                QTest::addRow("%s, %s, %s", kNumberFields[field].name, units[unit], modes[mode])
+                    << field << unit << mode;
+        }
+    }
+}
+
+void TestPrintParams::numberFieldLeft()
+{
+    QFETCH(int, field);
+    QFETCH(int, unit);
+    QFETCH(int, mode);
+    const NumberField& f = kNumberFields[field];
+
+    QPrinterCfgParam* store = m_folder->store();
+    QVERIFY(store->set_IsCenteredPrint(false));
+    QVERIFY(store->set_fXOrigin(kOrigin));
+    QVERIFY(store->set_fYOrigin(kOrigin));
+    QVERIFY(store->set_nPassStepArray(store->get_nPass() - 1, 1234));
+    StartPage(unit);
+    m_rig->add({m_folder->rip("a.prn")});
+    _PRNFILE_INFO job = m_rig->probe().printing().at(0);
+    job.IsCopyPrt = true;
+    job.XCopyNum = job.YCopyNum = 3;
+    job.XCopyGap = job.YCopyGap = kGap;
+    m_rig->probe().printing()[0] = job;
+    QCOMPARE(m_rig->probe().parser()->UpdatePrintingJob(job, 0), 0);
+    // Selecting the job fills its fields.
+    m_rig->page()->slot_PrnTableRowClicked(0, QQuickPrint::ColName);
+
+    Ui_WBParvexClass& ui = m_rig->ui();
+    const QByteArray name(f.name);
+    QLineEdit* edit = name == "margin"     ? ui.q_editMargin_Konica
+                      : name == "header"   ? ui.q_editPagerHeader
+                      : name == "step"     ? ui.q_editStep
+                      : name == "XCopyNum" ? ui.q_editXCopyNum
+                      : name == "YCopyNum" ? ui.q_editYCopyNum
+                      : name == "XCopyGap" ? ui.q_editXCopyGap
+                                           : ui.q_editYCopyGap;
+    // The form hides the step for good; shown here so it can be left like the others.
+    ui.q_editStep->show();
+    QCOMPARE(StoredValue(f), f.seeded);
+
+    if (mode == LeftAfterUnitSwitch) {
+        QVERIFY(store->set_systemofunit(1 - unit));
+        m_rig->page()->slot_InchAndMMChanged();
+    }
+    RewriteCounter rewrites(f.inJobList ? m_folder->path() : m_folder->path() + QStringLiteral("/ini/Model06"),
+                            f.inJobList ? QStringLiteral("PRNfile.xml") : QStringLiteral("printer.ini"));
+    QVERIFY(rewrites.ok());
+    QSignalSpy finished(edit, &QLineEdit::editingFinished);
+
+    double expected = f.seeded;
+    if (mode == TypedFineAndLeftAgain || mode == TypedOneStep) {
+        TypeInto(edit, QLatin1String(mode == TypedOneStep ? f.typedStep[unit] : f.typedFine[unit]));
+        expected = mode == TypedOneStep ? f.storedStep[unit] : f.storedFine[unit];
+        QCOMPARE(rewrites.take(), 1);
+        QVERIFY2(std::fabs(StoredValue(f) - expected) < 1e-9, qPrintable(QString::number(StoredValue(f), 'g', 12)));
+        if (mode == TypedOneStep)
+            return;
+    }
+
+    // Tabbed through without typing: the field keeps its text and nothing is stored.
+    const int finishedBefore = finished.count();
+    const QString shown = edit->text();
+    QVERIFY(TabThrough(edit));
+    QCOMPARE(finished.count(), finishedBefore + 1);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(rewrites.take(), 0);
+    QVERIFY2(std::fabs(StoredValue(f) - expected) < 1e-9, qPrintable(QString::number(StoredValue(f), 'g', 12)));
+    if (f.inJobList) {
+        const QString inFile = ReadStored(m_folder->jobListPath()).printing.jobs.value(0).value(name);
+        QVERIFY2(std::fabs(inFile.toDouble() - expected) < 1e-4, qPrintable(inFile));
+    }
 }
 
 void TestPrintParams::copySettingsToAllJobs()

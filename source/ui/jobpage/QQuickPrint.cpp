@@ -55,11 +55,6 @@ constexpr quint32 kRipSoftNotOpened = 0xFFFFFFFFu;
 // New-job values when no pending job can serve as the template.
 constexpr double kNewJobYCycleLength = 100.0;
 
-QString MillimetreText(double dValue)
-{
-    return QStringLiteral("%1%2").arg(dValue, 0, 'f', 2).arg(QQuickPrint::tr("mm"));
-}
-
 } // namespace
 
 QQuickPrint::QQuickPrint(Ui_WBParvexClass* pUi, QObject* parent)
@@ -97,6 +92,9 @@ QQuickPrint::QQuickPrint(Ui_WBParvexClass* pUi, QObject* parent)
     m_actEstimatedInk = new QAction(tr("Estimated ink"), pTable);
 
     pTable->viewport()->installEventFilter(this);
+
+    m_unsaved.OnUnsaved([this] { ShowStoredSettings(); },
+                        [this](const QString& strText) { emit signal_ErrorMessage(2, strText, QString()); });
 }
 
 QQuickPrint::~QQuickPrint()
@@ -131,41 +129,20 @@ int QQuickPrint::Initialize()
     }
 
     // The controls are filled before they are connected, so filling them writes nothing.
-    ui.q_comBoxCarSpeed->setCurrentIndex(m_pCfgParam->get_nSpeed());
-    ui.q_comBoxPrintDirection->setCurrentIndex(m_pCfgParam->get_nBidirection());
     ui.q_comBoxPass->clear();
     for (int nPass = 1; nPass <= kPassItems; ++nPass)
         ui.q_comBoxPass->addItem(QStringLiteral("%1pass").arg(nPass));
-    const int nPass = m_pCfgParam->get_nPass();
-    ui.q_comBoxPass->setCurrentIndex(nPass - 1);
-    ui.q_editStep->setText(QStringLiteral("%1").arg(m_pCfgParam->get_nPassStepArray(nPass - 1)));
-    ui.q_editPagerHeader->setText(MillimetreText(m_pCfgParam->get_fYOrigin() * kMmPerInch));
-    ui.q_editMargin_Konica->setText(MillimetreText(m_pCfgParam->get_fXOrigin() * kMmPerInch));
-    ui.q_chkIsUseFileSet->setChecked(!m_pCfgParam->get_bUsePrinterSetting());
+    ShowStoredSettings();
 
     if (m_pCfgParam->get_PrinterType() == 1) {
         // This printer kind has no page header, always continues in Y and never returns.
         ui.q_lbPageHeader->setText(QString());
         ui.q_editPagerHeader->hide();
-        m_pCfgParam->set_fYOrigin(0.0);
         ui.q_ckYContinuePrint->hide();
-        m_pCfgParam->set_bYPrintContinue(true);
         ui.q_chkIsReturnToYOrigin->hide();
-        m_pCfgParam->set_Yorg(2);
-    } else {
-        ui.q_ckYContinuePrint->setChecked(m_pCfgParam->get_bYPrintContinue());
-        const int nYorg = m_pCfgParam->get_Yorg();
-        if (nYorg == 1)
-            ui.q_chkIsReturnToYOrigin->setChecked(true);
-        else if (nYorg == 2)
-            ui.q_chkIsReturnToYOrigin->setChecked(false);
-    }
-
-    if (m_pCfgParam->get_IsCenteredPrint()) {
-        ui.q_chkCentered->setChecked(true);
-        ui.q_editMargin_Konica->setEnabled(false);
-    } else {
-        ui.q_chkCentered->setChecked(false);
+        m_unsaved.Saved(m_pCfgParam->set_fYOrigin(0.0));
+        m_unsaved.Saved(m_pCfgParam->set_bYPrintContinue(true));
+        m_unsaved.Saved(m_pCfgParam->set_Yorg(2));
     }
     ui.q_chkCentered->hide();
 
@@ -195,7 +172,6 @@ int QQuickPrint::Initialize()
                 &QQuickPrint::slot_FlushFolderItemPixmap);
     }
 
-    InitAutoDeleteCheck();
     LoadPrnList();
     UpdateDimensionUnits(false);
 
@@ -269,10 +245,11 @@ int QQuickPrint::Initialize()
     if (m_listPrinting.isEmpty()) {
         ui.groupBox_CopyPrint->setEnabled(false);
         ui.groupBox_CopyPrint->setChecked(false);
-        ui.q_editXCopyNum->setText(QStringLiteral("0"));
-        ui.q_editYCopyNum->setText(QStringLiteral("0"));
-        ui.q_editXCopyGap->setText(QStringLiteral("0.0mm"));
-        ui.q_editYCopyGap->setText(QStringLiteral("0.0mm"));
+        // The copy print values of a first new job.
+        FillCopyNum(ui.q_editXCopyNum, 0);
+        FillCopyNum(ui.q_editYCopyNum, 0);
+        m_fields.Fill(ui.q_editXCopyGap, QStringLiteral("0.0mm"), 0.0, 2);
+        m_fields.Fill(ui.q_editYCopyGap, QStringLiteral("0.0mm"), 0.0, 2);
     } else {
         m_nCurrentRow = 0;
         slot_ResetLabelPrnInfo(m_listPrinting[0]);
@@ -742,10 +719,10 @@ void QQuickPrint::ShowCopyPrintFields(const _PRNFILE_INFO& prnFile)
 {
     Ui_WBParvexClass& ui = *m_pUi;
     ui.groupBox_CopyPrint->setChecked(prnFile.IsCopyPrt);
-    ui.q_editXCopyNum->setText(QStringLiteral("%1").arg(prnFile.XCopyNum));
-    ui.q_editYCopyNum->setText(QStringLiteral("%1").arg(prnFile.YCopyNum));
-    ui.q_editXCopyGap->setText(MillimetreText(prnFile.XCopyGap));
-    ui.q_editYCopyGap->setText(MillimetreText(prnFile.YCopyGap));
+    FillCopyNum(ui.q_editXCopyNum, prnFile.XCopyNum);
+    FillCopyNum(ui.q_editYCopyNum, prnFile.YCopyNum);
+    FillGap(ui.q_editXCopyGap, prnFile.XCopyGap);
+    FillGap(ui.q_editYCopyGap, prnFile.YCopyGap);
 }
 
 void QQuickPrint::slot_PrnTableRowClicked(int nRow, int nColumn)
@@ -890,7 +867,7 @@ void QQuickPrint::InitAutoDeleteCheck()
 void QQuickPrint::slot_AutoDeletePrnFiles_Checked(bool bCheck)
 {
     if (m_pCfgParam)
-        m_pCfgParam->set_autodeleteprn(bCheck ? 1 : 0);
+        m_unsaved.Saved(m_pCfgParam->set_autodeleteprn(bCheck ? 1 : 0));
 }
 
 void QQuickPrint::UpdateDimensionUnits(bool bUpdateCells)
@@ -911,8 +888,14 @@ void QQuickPrint::UpdateDimensionUnits(bool bUpdateCells)
 
 void QQuickPrint::slot_InchAndMMChanged()
 {
-    if (IsPendingRow(m_nCurrentRow))
+    if (m_pCfgParam)
+        m_nSystemOfUnit = m_pCfgParam->get_systemofunit();
+    if (IsPendingRow(m_nCurrentRow)) {
         slot_ResetLabelPrnInfo(m_listPrinting[m_nCurrentRow]);
+        // Filled again in the new unit, so that leaving them unchanged stores nothing.
+        FillGap(m_pUi->q_editXCopyGap, m_listPrinting.at(m_nCurrentRow).XCopyGap);
+        FillGap(m_pUi->q_editYCopyGap, m_listPrinting.at(m_nCurrentRow).YCopyGap);
+    }
     UpdateDimensionUnits(true);
 }
 

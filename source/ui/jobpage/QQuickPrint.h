@@ -1,6 +1,8 @@
 #pragma once
 
+#include "NumberFields.h"
 #include "PrnFileInfo.h"
+#include "UnsavedSettings.h"
 
 #include <QList>
 #include <QObject>
@@ -17,6 +19,7 @@ class QHistory;
 class QEvent;
 class QFileInfo;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPreviewPaintThread;
 class QPrinterCfgParam;
@@ -292,6 +295,7 @@ public slots:
     void slot_FreshOutputInfo();
     // Asks again for the previews that were left out for being too large.
     void slot_PreviewThresholdChanged();
+    // The store's unit has changed: lengths are shown in it from now on.
     void slot_InchAndMMChanged();
     void slot_PassModeChanged();
     void slot_FreshPrnFileName(QString strInfo);
@@ -329,9 +333,21 @@ private:
     bool TakeExpectedAnswer(int nRequest, int nResult);
     // One ink label with the barrel picture of its channel's colour.
     void ShowInkBarrel(int nChannel, bool bReady);
+    // Puts the widgets that show printer.ini's settings back to the store's values, silently.
+    void ShowStoredSettings();
+    // The step edit shows the step of the stored pass.
+    void FillStep();
+    // Margin or page header: a length stored in inches, shown in millimetres.
+    void FillOrigin(QLineEdit* pEdit, double dInch);
+    void OriginChange(QLineEdit* pEdit, double (QPrinterCfgParam::*pGet)() const,
+                      bool (QPrinterCfgParam::*pSet)(double));
     // Copy print edits: a count of at least 1, a gap within its limit.
     void CopyNumChange(bool bX);
     void CopyGapChange(bool bX);
+    void FillCopyNum(QLineEdit* pEdit, int nCount);
+    void FillGap(QLineEdit* pEdit, double dGapMm);
+    // A gap in the unit shown, and as text with that unit.
+    double GapShown(double dGapMm) const;
     QString GapText(double dGapMm) const;
     // Stores the selected job's changed record and its file element.
     void StoreCurrentJob(const _PRNFILE_INFO& prnFile);
@@ -355,6 +371,9 @@ private:
     Ui_WBParvexClass* m_pUi;
     QPrinterCfgParam* m_pCfgParam = nullptr;
     QPrinterStatus* m_pPrinterStatus = nullptr;
+    // What the number edits were filled with: an edit left as it was stores nothing.
+    NumberFields m_fields;
+    UnsavedSettings m_unsaved {this};
     std::unique_ptr<ParvexMessage> m_pMessageDlg;
     ShowEstimatedInk* m_pEstimatedInk = nullptr;
     int m_nSystemOfUnit = 0;

@@ -9,13 +9,22 @@
 #include "QPrnFileXMLParser.h"
 #include "WBParvexForm.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTableWidget>
+
+#include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace {
 
 constexpr int kLastSpeed = 2;
 constexpr int kLastDirection = 3;
+// Lengths are shown with two decimals.
+constexpr int kLengthDecimals = 2;
 
 // The number before the first occurrence of the unit (case ignored), or the whole text.
 bool ReadNumberBeforeUnit(const QString& strText, const QString& strUnit, double* pValue)
@@ -28,15 +37,9 @@ bool ReadNumberBeforeUnit(const QString& strText, const QString& strUnit, double
     return bOk;
 }
 
-// The number of a length edit, which is always in millimetres whatever unit the page shows,
-// written back with two decimals and the unit.
-bool ReadMillimetreEdit(QLineEdit* pEdit, double* pValue)
+QString MillimetreText(double dValue)
 {
-    const QString strUnit = QQuickPrint::tr("mm");
-    if (!ReadNumberBeforeUnit(pEdit->text(), strUnit, pValue))
-        return false;
-    pEdit->setText(QStringLiteral("%1%2").arg(QString::number(*pValue, 'f', 2), strUnit));
-    return true;
+    return QStringLiteral("%1%2").arg(QString::number(dValue, 'f', kLengthDecimals), QQuickPrint::tr("mm"));
 }
 
 } // namespace
@@ -44,13 +47,55 @@ bool ReadMillimetreEdit(QLineEdit* pEdit, double* pValue)
 // ---------------------------------------------------------------------------------------------
 // Printer-wide settings
 
+void QQuickPrint::ShowStoredSettings()
+{
+    if (!m_pCfgParam)
+        return;
+    Ui_WBParvexClass& ui = *m_pUi;
+    QWidget* const widgets[] = {ui.q_comBoxCarSpeed,   ui.q_comBoxPrintDirection, ui.q_comBoxPass,
+                                ui.q_chkIsUseFileSet,  ui.q_ckYContinuePrint,     ui.q_chkIsReturnToYOrigin,
+                                ui.q_chkCentered,      ui.q_chkAutoDelete};
+    std::vector<QSignalBlocker> blockers;
+    blockers.reserve(std::size(widgets));
+    for (QWidget* pWidget : widgets)
+        blockers.emplace_back(pWidget);
+
+    ui.q_comBoxCarSpeed->setCurrentIndex(m_pCfgParam->get_nSpeed());
+    ui.q_comBoxPrintDirection->setCurrentIndex(m_pCfgParam->get_nBidirection());
+    ui.q_comBoxPass->setCurrentIndex(m_pCfgParam->get_nPass() - 1);
+    FillStep();
+    FillOrigin(ui.q_editPagerHeader, m_pCfgParam->get_fYOrigin());
+    FillOrigin(ui.q_editMargin_Konica, m_pCfgParam->get_fXOrigin());
+    ui.q_chkIsUseFileSet->setChecked(!m_pCfgParam->get_bUsePrinterSetting());
+    ui.q_ckYContinuePrint->setChecked(m_pCfgParam->get_bYPrintContinue());
+    // Another stored value has no state of the box.
+    const int nYorg = m_pCfgParam->get_Yorg();
+    if (nYorg == 1 || nYorg == 2)
+        ui.q_chkIsReturnToYOrigin->setChecked(nYorg == 1);
+    const bool bCentered = m_pCfgParam->get_IsCenteredPrint();
+    ui.q_chkCentered->setChecked(bCentered);
+    ui.q_editMargin_Konica->setEnabled(!bCentered);
+    InitAutoDeleteCheck();
+}
+
+void QQuickPrint::FillStep()
+{
+    const int nStep = m_pCfgParam->get_nPassStepArray(m_pCfgParam->get_nPass() - 1);
+    m_fields.Fill(m_pUi->q_editStep, QString::number(nStep), nStep, 0);
+}
+
+void QQuickPrint::FillOrigin(QLineEdit* pEdit, double dInch)
+{
+    const double dMm = dInch * kMmPerInch;
+    m_fields.Fill(pEdit, MillimetreText(dMm), dMm, kLengthDecimals);
+}
+
 void QQuickPrint::slot_ComBoxPassChange(int nIndex)
 {
     // An emptied combo has no pass to store.
-    if (!m_pCfgParam || nIndex < 0)
+    if (!m_pCfgParam || nIndex < 0 || !m_unsaved.Saved(m_pCfgParam->set_nPass(nIndex + 1)))
         return;
-    m_pUi->q_editStep->setText(QStringLiteral("%1").arg(m_pCfgParam->get_nPassStepArray(nIndex)));
-    m_pCfgParam->set_nPass(nIndex + 1);
+    FillStep();
     emit signal_CurrentPassChange(nIndex);
 }
 
@@ -61,7 +106,7 @@ void QQuickPrint::slot_updateCurrentPass(int nIndex)
     // A different item runs the pass change above; the same one changes nothing.
     m_pUi->q_comBoxPass->setCurrentIndex(nIndex);
     if (m_pCfgParam)
-        m_pUi->q_editStep->setText(QStringLiteral("%1").arg(m_pCfgParam->get_nPassStepArray(nIndex)));
+        FillStep();
 }
 
 void QQuickPrint::slot_StepChange()
@@ -71,11 +116,13 @@ void QQuickPrint::slot_StepChange()
     const int nIndex = m_pCfgParam->get_nPass() - 1;
     bool bOk = false;
     const int nStep = m_pUi->q_editStep->text().toInt(&bOk, 10);
-    if (!bOk) {
-        m_pUi->q_editStep->setText(QStringLiteral("%1").arg(m_pCfgParam->get_nPassStepArray(nIndex)));
+    if (!bOk || !m_fields.Changed(m_pUi->q_editStep, nStep, 0)) {
+        FillStep();
         return;
     }
-    m_pCfgParam->set_nPassStepArray(nIndex, nStep);
+    if (!m_unsaved.Saved(m_pCfgParam->set_nPassStepArray(nIndex, nStep)))
+        return;
+    FillStep();
     emit signal_CurrentPassChange(nIndex);
 }
 
@@ -83,56 +130,67 @@ void QQuickPrint::slot_CarSpeedChange(int nIndex)
 {
     if (!m_pCfgParam || nIndex < 0 || nIndex > kLastSpeed || nIndex == m_pCfgParam->get_nSpeed())
         return;
-    m_pCfgParam->set_nSpeed(nIndex);
+    m_unsaved.Saved(m_pCfgParam->set_nSpeed(nIndex));
 }
 
 void QQuickPrint::slot_PrintDirectionChange(int nIdenx)
 {
     if (!m_pCfgParam || nIdenx < 0 || nIdenx > kLastDirection || nIdenx == m_pCfgParam->get_nBidirection())
         return;
-    m_pCfgParam->set_nBidirection(nIdenx);
+    m_unsaved.Saved(m_pCfgParam->set_nBidirection(nIdenx));
+}
+
+void QQuickPrint::OriginChange(QLineEdit* pEdit, double (QPrinterCfgParam::*pGet)() const,
+                               bool (QPrinterCfgParam::*pSet)(double))
+{
+    // Text that is no number stays as typed and changes nothing.
+    double dMm = 0.0;
+    if (!m_pCfgParam || !ReadNumberBeforeUnit(pEdit->text(), tr("mm"), &dMm) || !std::isfinite(dMm))
+        return;
+    if (m_fields.Changed(pEdit, dMm, kLengthDecimals)) {
+        const double dInch = dMm / kMmPerInch;
+        if (m_unsaved.Saved((m_pCfgParam->*pSet)(dInch)))
+            FillOrigin(pEdit, dInch);
+        return;
+    }
+    // Unchanged: the stored value shown again, in the field's own form.
+    FillOrigin(pEdit, (m_pCfgParam->*pGet)());
 }
 
 void QQuickPrint::slot_MarginChange()
 {
-    double dValue = 0.0;
-    if (!m_pCfgParam || !ReadMillimetreEdit(m_pUi->q_editMargin_Konica, &dValue))
-        return;
-    m_pCfgParam->set_fXOrigin(dValue / kMmPerInch);
+    OriginChange(m_pUi->q_editMargin_Konica, &QPrinterCfgParam::get_fXOrigin, &QPrinterCfgParam::set_fXOrigin);
 }
 
 void QQuickPrint::slot_PageHeaderChange()
 {
-    double dValue = 0.0;
-    if (!m_pCfgParam || !ReadMillimetreEdit(m_pUi->q_editPagerHeader, &dValue))
-        return;
-    m_pCfgParam->set_fYOrigin(dValue / kMmPerInch);
+    OriginChange(m_pUi->q_editPagerHeader, &QPrinterCfgParam::get_fYOrigin, &QPrinterCfgParam::set_fYOrigin);
 }
 
 void QQuickPrint::slot_IsCentered(bool bChecked)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_IsCenteredPrint(bChecked);
+    if (m_pCfgParam && !m_unsaved.Saved(m_pCfgParam->set_IsCenteredPrint(bChecked)))
+        return;
     m_pUi->q_editMargin_Konica->setEnabled(!bChecked);
 }
 
 void QQuickPrint::slot_IsYContinuePrintChecked(bool bChecked)
 {
     if (m_pCfgParam)
-        m_pCfgParam->set_bYPrintContinue(bChecked);
+        m_unsaved.Saved(m_pCfgParam->set_bYPrintContinue(bChecked));
 }
 
 void QQuickPrint::slot_IsUseFileSetChecked(bool bChecked)
 {
     // The key says the opposite of the box: the printer's settings rather than the file's.
     if (m_pCfgParam)
-        m_pCfgParam->set_bUsePrinterSetting(!bChecked);
+        m_unsaved.Saved(m_pCfgParam->set_bUsePrinterSetting(!bChecked));
 }
 
 void QQuickPrint::slot_IsReturnToYOrigin(bool bChecked)
 {
     if (m_pCfgParam)
-        m_pCfgParam->set_Yorg(bChecked ? 1 : 2);
+        m_unsaved.Saved(m_pCfgParam->set_Yorg(bChecked ? 1 : 2));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -165,23 +223,34 @@ void QQuickPrint::CopyNumChange(bool bX)
     QLineEdit* pEdit = bX ? m_pUi->q_editXCopyNum : m_pUi->q_editYCopyNum;
     _PRNFILE_INFO job = m_listPrinting.at(m_nCurrentRow);
     qint32& nStored = bX ? job.XCopyNum : job.YCopyNum;
-    const QString strText = pEdit->text();
-    if (!strText.isEmpty()) {
-        bool bOk = false;
-        const int nValue = strText.toInt(&bOk, 10);
-        if (bOk && nValue >= 1 && nValue != nStored) {
-            nStored = nValue;
-            StoreCurrentJob(job);
-        }
+    bool bOk = false;
+    const int nValue = pEdit->text().toInt(&bOk, 10);
+    if (bOk && nValue >= 1 && nValue != nStored && m_fields.Changed(pEdit, nValue, 0)) {
+        nStored = nValue;
+        StoreCurrentJob(job);
     }
-    pEdit->setText(QStringLiteral("%1").arg(nStored));
+    FillCopyNum(pEdit, nStored);
+}
+
+void QQuickPrint::FillCopyNum(QLineEdit* pEdit, int nCount)
+{
+    m_fields.Fill(pEdit, QString::number(nCount), nCount, 0);
+}
+
+double QQuickPrint::GapShown(double dGapMm) const
+{
+    return m_nSystemOfUnit == 1 ? dGapMm / kMmPerInch : dGapMm;
 }
 
 QString QQuickPrint::GapText(double dGapMm) const
 {
-    if (m_nSystemOfUnit == 1)
-        return QStringLiteral("%1%2").arg(QString::number(dGapMm / kMmPerInch, 'f', 2), tr("inch"));
-    return QStringLiteral("%1%2").arg(QString::number(dGapMm, 'f', 2), tr("mm"));
+    return QStringLiteral("%1%2").arg(QString::number(GapShown(dGapMm), 'f', kLengthDecimals),
+                                      m_nSystemOfUnit == 1 ? tr("inch") : tr("mm"));
+}
+
+void QQuickPrint::FillGap(QLineEdit* pEdit, double dGapMm)
+{
+    m_fields.Fill(pEdit, GapText(dGapMm), GapShown(dGapMm), kLengthDecimals);
 }
 
 void QQuickPrint::CopyGapChange(bool bX)
@@ -191,21 +260,18 @@ void QQuickPrint::CopyGapChange(bool bX)
     QLineEdit* pEdit = bX ? m_pUi->q_editXCopyGap : m_pUi->q_editYCopyGap;
     _PRNFILE_INFO job = m_listPrinting.at(m_nCurrentRow);
     double& dStored = bX ? job.XCopyGap : job.YCopyGap;
-    const QString strText = pEdit->text();
-    if (!strText.isEmpty() && m_pCfgParam) {
-        const bool bInch = m_nSystemOfUnit == 1;
-        double dValue = 0.0;
-        if (ReadNumberBeforeUnit(strText, bInch ? tr("in") : tr("mm"), &dValue)) {
-            if (bInch)
-                dValue *= kMmPerInch;
-            const double dLimit = bX ? m_pCfgParam->get_maxmargin() : m_pCfgParam->get_maxheader();
-            if (dValue >= 0.0 && dValue <= dLimit && dValue != dStored) {
-                dStored = dValue;
-                StoreCurrentJob(job);
-            }
+    const bool bInch = m_nSystemOfUnit == 1;
+    double dShown = 0.0;
+    if (m_pCfgParam && ReadNumberBeforeUnit(pEdit->text(), bInch ? tr("in") : tr("mm"), &dShown)
+        && m_fields.Changed(pEdit, dShown, kLengthDecimals)) {
+        const double dValue = bInch ? dShown * kMmPerInch : dShown;
+        const double dLimit = bX ? m_pCfgParam->get_maxmargin() : m_pCfgParam->get_maxheader();
+        if (dValue >= 0.0 && dValue <= dLimit && dValue != dStored) {
+            dStored = dValue;
+            StoreCurrentJob(job);
         }
     }
-    pEdit->setText(GapText(dStored));
+    FillGap(pEdit, dStored);
 }
 
 void QQuickPrint::slot_XCopyNumChange()
@@ -233,8 +299,9 @@ void QQuickPrint::slot_YCopyGapChange()
 
 void QQuickPrint::slot_CopyToAllJobsChecked(bool bChecked)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_copytoalljobs(bChecked ? 1 : 0);
+    // Not copied when the choice could not be kept.
+    if (m_pCfgParam && !m_unsaved.Saved(m_pCfgParam->set_copytoalljobs(bChecked ? 1 : 0)))
+        return;
     if (bChecked)
         CopySettingsToAllJobs();
 }
@@ -269,16 +336,17 @@ void QQuickPrint::CopySettingsToAllJobs()
 
 void QQuickPrint::slot_EclosionTypeChange(int nIndex)
 {
-    if (m_pCfgParam)
-        m_pCfgParam->set_nFeatherType(nIndex);
+    if (m_pCfgParam && !m_unsaved.Saved(m_pCfgParam->set_nFeatherType(nIndex)))
+        return;
     emit signal_CurrentEclosionTypeChange(nIndex);
 }
 
 void QQuickPrint::slot_EclosionIntensityChange(int nIndex)
 {
     static const int kPercent[4] = {0, 33, 50, 100};
-    if (m_pCfgParam)
-        m_pCfgParam->set_nAdvanceFeatherPercent(nIndex >= 0 && nIndex < 4 ? kPercent[nIndex] : 0);
+    if (m_pCfgParam
+        && !m_unsaved.Saved(m_pCfgParam->set_nAdvanceFeatherPercent(nIndex >= 0 && nIndex < 4 ? kPercent[nIndex] : 0)))
+        return;
     emit signal_CurrentEclosionIntensityChange(nIndex);
 }
 
