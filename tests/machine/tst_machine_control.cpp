@@ -76,6 +76,8 @@ private slots:
 private:
     // A rig with the page attached and initialised.
     void start(const jpsim::Config& board = jpsim::Config());
+    // The page on the rig as it stands, attached, initialised (result in m_nInit) and shown.
+    void openPage();
     QString lastPageText() const { return m_texts.isEmpty() ? QString() : m_texts.last().second; }
     bool pageSaid(const QString& text) const
     {
@@ -112,6 +114,11 @@ void TestMachineControl::start(const jpsim::Config& board)
 {
     m_rig.reset(new MachineRig(board));
     QVERIFY(m_rig->ok());
+    openPage();
+}
+
+void TestMachineControl::openPage()
+{
     m_page = new QPrinterControl_Kenica(m_rig->window());
     connect(m_page, &QPrinterControl_Kenica::signal_ErrorMessage, this,
             [this](int level, QString text, QString) { m_texts << qMakePair(level, text); });
@@ -334,10 +341,8 @@ void TestMachineControl::unchangedFieldsStoreNothing()
     m_rig.reset(new MachineRig);
     m_rig->store()->set_ZMoveLength(150);
     m_rig->store()->set_MoveLength(10.004);
-    m_page = new QPrinterControl_Kenica(m_rig->window());
-    m_rig->attach(m_page, [](int) { return false; });
-    QCOMPARE(m_page->Initialize(), 1);
-    m_page->show();
+    openPage();
+    QCOMPARE(m_nInit, 1);
     const QByteArray before = ReadBytes(m_rig->iniPath());
 
     // Leaving each field as it was filled.
@@ -462,10 +467,8 @@ void TestMachineControl::inkSupplyOvertime()
     board.nInkSupplyOvertime = JP_USER_SET_INK_SUPPLY_ON;
     board.reserved4[3] = 0x77; // a byte the program does not interpret
     QCOMPARE(SetUserSetInfo(&board), 1);
-    m_page = new QPrinterControl_Kenica(m_rig->window());
-    m_rig->attach(m_page, [](int) { return false; });
-    QCOMPARE(m_page->Initialize(), 1);
-    m_page->show();
+    openPage();
+    QCOMPARE(m_nInit, 1);
     auto* box = child<QCheckBox>("checkBox_InkSupplyOvertime");
     QVERIFY(box->isChecked());
     jpsim::clearJournal();
@@ -497,12 +500,8 @@ void TestMachineControl::inkSupplyOvertimeReadFails()
 {
     m_rig.reset(new MachineRig);
     QVERIFY(jpsim::injectFault("GetUserSetInfo", 0, 2));
-    m_page = new QPrinterControl_Kenica(m_rig->window());
-    connect(m_page, &QPrinterControl_Kenica::signal_ErrorMessage, this,
-            [this](int level, QString text, QString) { m_texts << qMakePair(level, text); });
-    m_rig->attach(m_page, [](int) { return false; });
-    QCOMPARE(m_page->Initialize(), 0);
-    m_page->show();
+    openPage();
+    QCOMPARE(m_nInit, 0);
     auto* box = child<QCheckBox>("checkBox_InkSupplyOvertime");
 
     // The record is read again on the first click; that read fails too.
@@ -526,12 +525,8 @@ void TestMachineControl::inkSupplyOvertimeOffReadFails()
     _USER_SET_INFO board = BoardUserSet();
     board.nInkSupplyOvertime = JP_USER_SET_INK_SUPPLY_ON;
     QCOMPARE(SetUserSetInfo(&board), 1);
-    m_page = new QPrinterControl_Kenica(m_rig->window());
-    connect(m_page, &QPrinterControl_Kenica::signal_ErrorMessage, this,
-            [this](int level, QString text, QString) { m_texts << qMakePair(level, text); });
-    m_rig->attach(m_page, [](int) { return false; });
-    QCOMPARE(m_page->Initialize(), 1);
-    m_page->show();
+    openPage();
+    QCOMPARE(m_nInit, 1);
     auto* box = child<QCheckBox>("checkBox_InkSupplyOvertime");
     QVERIFY(box->isChecked());
 
