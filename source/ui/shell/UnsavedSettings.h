@@ -12,7 +12,8 @@ class QObject;
 class UnsavedSettings
 {
 public:
-    // context: the page, which outlives nothing it is given here.
+    // context: the page; the end of an operator action is noticed on its thread, and not after
+    // the page has gone.
     explicit UnsavedSettings(QObject* context) : m_context(context) {}
 
     // showStored() puts the widgets that show stored values back to the store's values, with
